@@ -49,6 +49,10 @@ start_display() {
   openbox >/dev/null 2>&1 &
   TARVA_WM_PID=$!
   sleep 0.5
+  # A Wine session started without this display (say by `wine reg`) would
+  # keep its windowless desktop: end it first.
+  twineserver -k 2>/dev/null || true
+  twineserver -w 2>/dev/null || true
   twineserver -p
 }
 

@@ -5,14 +5,15 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
-register_install_dir
 cd "$INSTALL_DIR"
 if [ -n "${DISPLAY:-}" ]; then
+  register_install_dir
   exec env HOME="$TARVA_WINE_HOME" wine "$INSTALL_DIR/tarva.exe"
 fi
 
 trap stop_display EXIT
 start_display
+register_install_dir
 HOME="$TARVA_WINE_HOME" wine "$INSTALL_DIR/tarva.exe" &
 pid=$!
 if ! window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1) || [ -z "$window" ]; then
