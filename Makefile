@@ -24,7 +24,7 @@ install: build-native build-win64
 run: install
 	@tools/run.sh
 
-test: setup
+test:
 	@tests/run-all.sh
 
 clean:

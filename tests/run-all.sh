@@ -59,6 +59,7 @@ build_step() {  # name command...
   echo "== build $name ($((SECONDS - start))s)"
 }
 
+build_step setup tools/setup.sh
 build_step native make --no-print-directory build-native
 build_step fuzz make --no-print-directory build-fuzz
 build_step win64 make --no-print-directory build-win64
