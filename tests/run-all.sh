@@ -71,8 +71,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest_level core-asan fuzz -j2
 
 start_display
-# The first start of a prefix does its own updating; do it outside the tests.
-tw cmd /c exit >/dev/null 2>&1
 ctest_level win win64 -j2
 
 start=$SECONDS

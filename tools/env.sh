@@ -54,6 +54,10 @@ start_display() {
   twineserver -k 2>/dev/null || true
   twineserver -w 2>/dev/null || true
   twineserver -p
+  # Wine starts its services with the first program of a session, and they
+  # keep that program's output open: start them here, not inside a test's
+  # pipe, which would then never close.
+  tw cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
 stop_display() {

@@ -1,0 +1,21 @@
+// Right-to-left text through Uniscribe. Wine's GetCharacterPlacementW and
+// GetTextExtentPoint32W do not shape Arabic, and TextOutW misplaces marks;
+// Uniscribe shapes and places correctly on Wine and Windows alike, so both
+// measuring and drawing of right-to-left runs go through here and agree.
+#pragma once
+
+#include <windows.h>
+
+// Fills advances[0 .. n-1] for text in logical order with the font selected
+// into dc: each glyph cluster's advance goes to its first character, the
+// other characters of the cluster (marks, ligature parts) get 0, so the
+// advances add up to the drawn width. Returns that width (0 when n < 1 or
+// shaping fails; advances are then all 0).
+int ShapeRightToLeft(HDC dc, const wchar_t* text, int n, int* advances);
+
+// Draws text right-to-left with the font, colour and background mode of dc,
+// its right edge at xRight and its top at y. Returns the drawn width.
+int DrawRightToLeft(HDC dc, int xRight, int y, const wchar_t* text, int n);
+
+// Shaping caches are kept per font; call when fonts are deleted.
+void ResetShapingCaches();
