@@ -64,6 +64,8 @@ build_step native make --no-print-directory build-native
 build_step fuzz make --no-print-directory build-fuzz
 build_step win64 make --no-print-directory build-win64
 build_step install tools/install.sh
+build_step audio-streams tests/audio/make-streams.sh
+export TARVA_AUDIO_STREAMS="$BUILD/audio-streams"
 
 export TARVA_INSTALL_DIR="$INSTALL_DIR"
 ctest_level core native -j2

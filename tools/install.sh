@@ -7,7 +7,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 mkdir -p "$INSTALL_DIR"/{qtext,images,sound}
 cp -f "$BUILD/win64/tarva.exe" "$INSTALL_DIR/"
 tarvacli="$BUILD/native/tarvacli"
-[ -f "$INSTALL_DIR/images/book.bmp" ] || "$tarvacli" make-images "$INSTALL_DIR/images"
+"$tarvacli" make-images "$INSTALL_DIR/images" >/dev/null
+if [ -x "$TARVA_ROOT/data/make-sound.sh" ] && [ ! -f "$INSTALL_DIR/sound/default.lst" ]; then
+  "$TARVA_ROOT/data/make-sound.sh" "$INSTALL_DIR/sound"
+fi
 if [ -x "$TARVA_ROOT/data/build-data.sh" ]; then
   "$TARVA_ROOT/data/build-data.sh" "$INSTALL_DIR" "$BUILD/native/tarvacli"
 fi

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "app/settings.h"  // PLACEMENT_LIST, PLACEMENT_BOOK
+
 enum : int {
-  PLACEMENT_LIST = 5500,
-  PLACEMENT_BOOK = 5501,
   TOOLBAR_HEIGHT = 54,
   STATUSBAR_HEIGHT = 24,
   LIST_PANE_MIN = 60,  // the list pane and the text view each keep this much

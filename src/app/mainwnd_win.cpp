@@ -2,24 +2,116 @@
 
 #include "app/appstate.h"
 #include "app/dispatch_win.h"
-#include "resource.h"
+#include "app/mainlayout.h"
+#include "app/settings.h"
+#include "audio/player_win.h"
+#include "chrome/chrome_win.h"
+#include "chrome/commands.h"
+#include "text/textdb.h"
+
+MainWindowState mainState;
 
 namespace {
 
 constexpr char kMainClass[] = "Tarva";
 
+void ReadScreenMetrics(HWND window) {
+  ScreenMetrics& m = mainState.screen;
+  HDC dc = GetDC(window);
+  m.horzRes = GetDeviceCaps(dc, HORZRES);
+  m.vertRes = GetDeviceCaps(dc, VERTRES);
+  m.bitsPixel = GetDeviceCaps(dc, BITSPIXEL);
+  m.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
+  m.logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(window, dc);
+  m.cxHScroll = GetSystemMetrics(SM_CXHSCROLL);
+  m.cyMenu = GetSystemMetrics(SM_CYMENU);
+  m.cyDlgFrame = GetSystemMetrics(SM_CYDLGFRAME);
+  m.cxFrame = GetSystemMetrics(SM_CXFRAME);
+  m.cyFrame = GetSystemMetrics(SM_CYFRAME);
+}
+
+void MakeSystemBrushes() {
+  for (int i = 0; i < 32; ++i) {
+    if (mainState.sysBrushes[i]) DeleteObject(mainState.sysBrushes[i]);
+    mainState.sysBrushes[i] = CreateSolidBrush(GetSysColor(i));
+  }
+}
+
+void PostRelayout(HWND window) {
+  RECT rc;
+  GetClientRect(window, &rc);
+  PostMessageA(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
+}
+
 LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   mainWindow = window;
+  for (HBRUSH& b : mainState.sysBrushes) b = nullptr;
+  ReadScreenMetrics(window);
+  MakeSystemBrushes();
+  ChromeCreate(window);  // also turns the menu bar on when neither bar is
+  // A failed load leaves the program running with nothing to show.
+  if (LoadTexts(window, 1) != LOAD_OK) loadedCount = 0;
+  PlayerOnCreate(window);  // the play list, and the start-up sound when it is on
+  SetForegroundWindow(window);
+  if (settings.fullScreen) {
+    // Enter full screen once the window exists.
+    settings.fullScreen = 0;
+    PostMessageA(window, WM_COMMAND, COMMAND_FULL_SCREEN, 0);
+  }
   return 0;
 }
 
-LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
-  DestroyWindow(window);
+LRESULT OnSize(HWND window, UINT, WPARAM kind, LPARAM lParam) {
+  if (kind == SIZE_MINIMIZED || IsIconic(window)) return 0;
+  RECT rc;
+  GetClientRect(window, &rc);
+  MainLayoutInput in{};
+  in.clientWidth = rc.right;
+  in.clientHeight = rc.bottom;
+  in.placementMode = settings.placementMode;
+  in.toolbarShown = toolBarShown != 0;
+  in.statusShown = settings.statusBarShown != 0;
+  in.listShown = false;  // the chapter list window joins here
+  if (IsSplitterRequest(static_cast<unsigned>(kind), static_cast<uint32_t>(lParam),
+                        mainState.screen.vertRes))
+    in.splitterX = LOWORD(lParam);
+  const MainLayout layout = ComputeMainLayout(in);
+  if (!layout.done) return 0;
+  ChromeLayout(rc.right);
   return 0;
 }
 
-LRESULT OnDestroy(HWND, UINT, WPARAM, LPARAM) {
-  PostQuitMessage(0);
+LRESULT OnPlacement(HWND window, uint16_t id, uint16_t, LPARAM) {
+  if (settings.placementMode == id) return 0;
+  settings.placementMode = id;
+  UpdateCommandCheck(id);
+  PostRelayout(window);
+  return 0;
+}
+
+LRESULT OnFullScreen(HWND window, uint16_t, uint16_t, LPARAM) {
+  LONG style = GetWindowLongA(window, GWL_STYLE);
+  LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+  if (!settings.fullScreen) {
+    settings.fullScreen = 1;
+    GetWindowRect(window, &mainState.normalRect);
+    SetWindowLongA(window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowLongA(window, GWL_EXSTYLE, exStyle & ~WS_EX_CLIENTEDGE);
+    SetWindowPos(window, HWND_TOP, 0, 0, mainState.screen.horzRes, mainState.screen.vertRes,
+                 SWP_FRAMECHANGED);
+  } else {
+    settings.fullScreen = 0;
+    SetWindowLongA(window, GWL_STYLE, style | WS_CAPTION | WS_THICKFRAME);
+    SetWindowLongA(window, GWL_EXSTYLE, exStyle | WS_EX_CLIENTEDGE);
+    const RECT& r = mainState.normalRect;
+    SetWindowPos(window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_FRAMECHANGED);
+  }
+  UpdateCommandCheck(COMMAND_FULL_SCREEN);
+  RECT rc;
+  GetClientRect(window, &rc);
+  SendMessageA(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   return 0;
 }
 
@@ -28,8 +120,33 @@ LRESULT OnExit(HWND window, uint16_t, uint16_t, LPARAM) {
   return 0;
 }
 
+LRESULT OnChromeCommand(HWND window, uint16_t id, uint16_t, LPARAM) {
+  return ChromeCommand(window, id);
+}
+
+LRESULT OnPlayerCommand(HWND window, uint16_t id, uint16_t, LPARAM) {
+  return PlayerCommand(window, id);
+}
+
+// Commands whose owners are not part of the program yet do nothing.
+LRESULT NoOwner(HWND, uint16_t, uint16_t, LPARAM) { return 0; }
+
 const WinCommandEntry mainCommands[] = {
-    {CMD_EXIT, OnExit},
+    {COMMAND_EXIT, OnExit},
+    {COMMAND_TOOL_BAR, OnChromeCommand},
+    {COMMAND_MENU_BAR, OnChromeCommand},
+    {COMMAND_STATUS_BAR, OnChromeCommand},
+    {COMMAND_TOOL_BAR_MANAGER, OnChromeCommand},
+    {COMMAND_LIST_VIEW, OnPlacement},
+    {COMMAND_BOOK_VIEW, OnPlacement},
+    {COMMAND_FULL_SCREEN, OnFullScreen},
+    {COMMAND_PLAY, OnPlayerCommand},
+    {COMMAND_PAUSE, OnPlayerCommand},
+    {COMMAND_STOP, OnPlayerCommand},
+    {COMMAND_NEXT_MP3, OnPlayerCommand},
+    {COMMAND_PREVIOUS_MP3, OnPlayerCommand},
+    {COMMAND_PLAY_LIST, OnPlayerCommand},
+    {COMMAND_CLOSE_PLAYER, OnPlayerCommand},
 };
 const WinCommandTable mainCommandTable = MakeCommandTable(mainCommands, DEFAULT_WINDOW);
 
@@ -37,9 +154,115 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   return DispatchCommandWin(mainCommandTable, window, wParam, lParam);
 }
 
+LRESULT OnMeasureItem(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  return ChromeMeasureItem(window, wParam, lParam);
+}
+
+LRESULT OnDrawItem(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  ChromeDrawItem(window, wParam, lParam);
+  return 1;
+}
+
+LRESULT OnMenuSelect(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  return ChromeMenuSelect(window, wParam, lParam);
+}
+
+LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
+  if (id == TIMER_START_RECITATION)
+    PlayerOnTimer(window);
+  else if (id == TIMER_TITLE_ANIMATION)
+    KillTimer(window, id);
+  return 0;
+}
+
+LRESULT OnProgramNotify(HWND, UINT, WPARAM wParam, LPARAM) {
+  PlayerOnFinishedMessage(wParam);
+  return 0;
+}
+
+void StopPlayer(HWND window) { SendMessageA(window, WM_COMMAND, COMMAND_CLOSE_PLAYER, 0); }
+
+LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
+  StopPlayer(window);
+  PlayerOnClose();
+  SettingsFile(1);
+  DestroyWindow(window);
+  return 0;
+}
+
+LRESULT OnQueryEndSession(HWND window, UINT, WPARAM, LPARAM) {
+  StopPlayer(window);
+  KillTimer(window, TIMER_TITLE_ANIMATION);
+  return 1;
+}
+
+LRESULT OnEndSession(HWND window, UINT, WPARAM ending, LPARAM) {
+  StopPlayer(window);
+  if (ending) DestroyWindow(window);  // the session is ending: nothing is saved
+  return 0;
+}
+
+LRESULT OnDestroy(HWND, UINT, WPARAM, LPARAM) {
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT OnSysColorChange(HWND window, UINT, WPARAM, LPARAM) {
+  ChromeSysColorChange(window);
+  MakeSystemBrushes();
+  ReadScreenMetrics(window);
+  PostRelayout(window);
+  return 0;
+}
+
+LRESULT OnDisplayChange(HWND window, UINT, WPARAM, LPARAM) {
+  ReadScreenMetrics(window);
+  PostRelayout(window);
+  return 0;
+}
+
+// While a menu or dialog is modal, keep the main window's queue moving, but
+// without timer work (title animation, recitation start).
+LRESULT OnEnterIdle(HWND window, UINT, WPARAM, LPARAM) {
+  KillTimer(window, TIMER_TITLE_ANIMATION);
+  MSG msg;
+  while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_TIMER) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  while (PeekMessageA(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+  }
+  return 0;
+}
+
+// The chapter list and search box are light grey on black whatever the
+// system colours.
+LRESULT OnCtlColor(HWND, UINT, WPARAM wParam, LPARAM) {
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetTextColor(dc, chromeLook.light);
+  SetBkColor(dc, chromeLook.dark);
+  return reinterpret_cast<LRESULT>(chromeLook.darkBrush);
+}
+
 const WinMessageEntry mainMessages[] = {
-    {WM_CREATE, OnCreate},   {WM_COMMAND, OnCommand}, {WM_CLOSE, OnClose},
+    {WM_CREATE, OnCreate},
+    {WM_SIZE, OnSize},
+    {WM_COMMAND, OnCommand},
+    {WM_MEASUREITEM, OnMeasureItem},
+    {WM_DRAWITEM, OnDrawItem},
+    {WM_MENUSELECT, OnMenuSelect},
+    {WM_TIMER, OnTimer},
+    {WM_CLOSE, OnClose},
+    {WM_QUERYENDSESSION, OnQueryEndSession},
+    {WM_ENDSESSION, OnEndSession},
     {WM_DESTROY, OnDestroy},
+    {WM_SYSCOLORCHANGE, OnSysColorChange},
+    {WM_DISPLAYCHANGE, OnDisplayChange},
+    {WM_ENTERIDLE, OnEnterIdle},
+    {WM_CTLCOLOREDIT, OnCtlColor},
+    {WM_CTLCOLORLISTBOX, OnCtlColor},
+    {WM_TARVA_NOTIFY, OnProgramNotify},
 };
 const WinMessageTable mainMessageTable = MakeMessageTable(mainMessages, DEFAULT_WINDOW);
 
@@ -77,6 +300,5 @@ HWND CreateMainWindow(HINSTANCE instance) {
 }
 
 int MainWindowShowCommand(int showCommand) {
-  // The settings' maximised flag decides here once the settings file exists.
-  return showCommand;
+  return settings.maximized == 1 ? SW_MAXIMIZE : showCommand;
 }

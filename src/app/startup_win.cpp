@@ -5,6 +5,8 @@
 #include "app/appstate.h"
 #include "app/mainwnd_win.h"
 #include "app/report.h"
+#include "app/settings.h"
+#include "chrome/chrome_win.h"
 #include "resource.h"
 
 HINSTANCE appInstance;
@@ -87,6 +89,7 @@ struct WindowClassEntry {
 // In registration order; the tool bar, text view and help classes join here.
 const WindowClassEntry windowClasses[] = {
     {"Tarva", RegisterMainWindowClass},
+    {"MojToolB", RegisterToolBarClass},
 };
 
 }  // namespace
@@ -104,8 +107,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
   LoadStringA(instance, IDS_APP_TITLE, appTitle, sizeof appTitle);
   // The text view's remembered positions are reset here once the view exists.
   FindDirectories(TARVA_REGISTRY_KEY);
-  // The settings file is read here once it exists (before the window, whose
-  // placement and flags come from it).
+  SettingsFile(0);  // ends the program when no settings file can be read
   if (!RegisterWindowClasses(instance)) ShowError(ERR_REGISTER_CLASS, nullptr);
   HWND window = CreateMainWindow(instance);
   if (!window) return 0;

@@ -240,8 +240,12 @@ struct Tables {
   Layout layout[9][3];                  // [rateIndex][long, short, mixed]
   float winA[8][32];                    // synthesis window, signs folded in, times 32768
   float winB[8][32];
-  float dctInv[32];                   // 1 / (2 cos) factors of the fast DCT, 16 + 8 + 4 + 2 + 1
-  alignas(16) float imdct18[18][20];  // DCT-IV of size 18 (symmetric), rows padded
+  float dctInv[32];  // 1 / (2 cos) factors of the fast DCT, 16 + 8 + 4 + 2 + 1
+  // DCT-IV of size 18 through a 9-point DFT: the twiddles before and after
+  // it, and those between its two 3-point stages (cos, sin).
+  float dct4Pre[9][2];
+  float dct4Post[9][2];
+  float dft9Twiddle[3][3][2];
   float imdct6[6][6];
   float winNormal[36];    // long blocks
   float winStopHead[18];  // the half of a long block next to short blocks
@@ -385,9 +389,16 @@ bool BuildTables() {
       t->dctInv[k++] = float(0.5 / std::cos(kPi * (2 * i + 1) / (2.0 * n)));
     }
   }
-  for (int m = 0; m < 18; m++) {
-    for (int j = 0; j < 20; j++) {
-      t->imdct18[m][j] = j < 18 ? float(std::cos(kPi / 18 * (m + 0.5) * (j + 0.5))) : 0.0f;
+  for (int m = 0; m < 9; m++) {
+    t->dct4Pre[m][0] = float(std::cos(kPi * m / 18));
+    t->dct4Pre[m][1] = float(std::sin(kPi * m / 18));
+    t->dct4Post[m][0] = float(std::cos(kPi * (m + 0.25) / 18));
+    t->dct4Post[m][1] = float(std::sin(kPi * (m + 0.25) / 18));
+  }
+  for (int a = 0; a < 3; a++) {
+    for (int b = 0; b < 3; b++) {
+      t->dft9Twiddle[a][b][0] = float(std::cos(2 * kPi * a * b / 9));
+      t->dft9Twiddle[a][b][1] = float(std::sin(2 * kPi * a * b / 9));
     }
   }
   for (int m = 0; m < 6; m++) {
@@ -442,9 +453,26 @@ struct Dct<1> {
   static void Run(const float* in, float* out, const float*) { out[0] = in[0]; }
 };
 
-inline int16_t ToPcm(float v) {
-  v = v < -32768.0f ? -32768.0f : v > 32767.0f ? 32767.0f : v;
-  return static_cast<int16_t>(static_cast<int>(v + (v >= 0 ? 0.5f : -0.5f)));
+// Four floats in one vector register (GCC and clang), for the synthesis
+// window, where the sums must stay in registers across its eight rows.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Clipped, then rounded half away from zero.
+inline Int4 ToPcm4(Float4 v) {
+  const Float4 lo = {-32768.0f, -32768.0f, -32768.0f, -32768.0f};
+  const Float4 hi = {32767.0f, 32767.0f, 32767.0f, 32767.0f};
+  const Float4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+  v = v < lo ? lo : v;
+  v = v > hi ? hi : v;
+  v += v >= 0 ? half : -half;
+  return __builtin_convertvector(v, Int4);
 }
 
 // Turns 32 sub-band samples into 32 PCM samples written every `stride` values.
@@ -461,15 +489,23 @@ void Synthesize(MpegDecoder* dec, int ch, const float* subband, int16_t* out, in
   for (int j = 17; j < 32; j++) slot[j] = y[48 - j];
   for (int j = 0; j < 16; j++) slot[32 + j] = y[16 - j];
   for (int j = 16; j < 32; j++) slot[32 + j] = y[j - 16];
-  float acc[32] = {};
-  for (int m = 0; m < 8; m++) {
-    const float* va = dec->synth[ch][(pos + 2 * m) & 15];
-    const float* vb = dec->synth[ch][(pos + 2 * m + 1) & 15] + 32;
-    const float* wa = t.winA[m];
-    const float* wb = t.winB[m];
-    for (int j = 0; j < 32; j++) acc[j] += wa[j] * va[j] + wb[j] * vb[j];
+  // Eight outputs at a time, their sums kept in two registers.
+  int32_t pcm[32];
+  for (int j0 = 0; j0 < 32; j0 += 8) {
+    Float4 acc0 = {}, acc1 = {};
+    for (int m = 0; m < 8; m++) {
+      const float* va = dec->synth[ch][(pos + 2 * m) & 15] + j0;
+      const float* vb = dec->synth[ch][(pos + 2 * m + 1) & 15] + 32 + j0;
+      const float* wa = t.winA[m] + j0;
+      const float* wb = t.winB[m] + j0;
+      acc0 += Load4(wa) * Load4(va) + Load4(wb) * Load4(vb);
+      acc1 += Load4(wa + 4) * Load4(va + 4) + Load4(wb + 4) * Load4(vb + 4);
+    }
+    const Int4 p0 = ToPcm4(acc0), p1 = ToPcm4(acc1);
+    std::memcpy(pcm + j0, &p0, sizeof p0);
+    std::memcpy(pcm + j0 + 4, &p1, sizeof p1);
   }
-  for (int j = 0; j < 32; j++) out[j * stride] = ToPcm(acc[j]);
+  for (int j = 0; j < 32; j++) out[j * stride] = static_cast<int16_t>(pcm[j]);
 }
 
 // ---------------------------------------------------------------------------
@@ -812,19 +848,34 @@ int ReadSpectrum(const Granule& gi, const Layout& lay, const uint8_t* buf, uint3
         for (; i < stop; i++) is[i] = 0;
         break;
       }
-      uint32_t peek = Peek32(buf, pos);
+      const uint32_t peek = Peek32(buf, pos);
       uint32_t e = pool[ht.first + (peek >> (32 - ht.bits))];
+      int used = 0;  // bits of peek taken
       if (e & kNode) {
-        pos += ht.bits;
-        peek <<= ht.bits;
-        e = pool[(e & 0xFFFFFF) + (peek >> (32 - ((e >> 24) & 31)))];
+        used = ht.bits;
+        e = pool[(e & 0xFFFFFF) + ((peek << used) >> (32 - ((e >> 24) & 31)))];
       }
-      pos += (e >> 8) & 31;
+      used += (e >> 8) & 31;  // at most 19: the sign bits are in peek too
       int x = (e >> 4) & 15, y = e & 15;
-      if (x == 15 && lin) x += GetBits(buf, &pos, lin);
-      if (x && GetBits(buf, &pos, 1)) x = -x;
-      if (y == 15 && lin) y += GetBits(buf, &pos, lin);
-      if (y && GetBits(buf, &pos, 1)) y = -y;
+      if ((x < 15 && y < 15) || !lin) {
+        uint32_t signs = peek << used;
+        if (x) {
+          if (signs & 0x80000000u) x = -x;
+          signs <<= 1;
+          used++;
+        }
+        if (y) {
+          if (signs & 0x80000000u) y = -y;
+          used++;
+        }
+        pos += used;
+      } else {
+        pos += used;
+        if (x == 15) x += GetBits(buf, &pos, lin);
+        if (x && GetBits(buf, &pos, 1)) x = -x;
+        if (y == 15) y += GetBits(buf, &pos, lin);
+        if (y && GetBits(buf, &pos, 1)) y = -y;
+      }
       is[i] = x;
       is[i + 1] = y;
       i += 2;
@@ -834,13 +885,21 @@ int ReadSpectrum(const Granule& gi, const Layout& lay, const uint8_t* buf, uint3
   while (i < 576 && pos < end) {
     const uint32_t peek = Peek32(buf, pos);
     const uint32_t e = t.huffPool[qt.first + (peek >> (32 - qt.bits))];
-    pos += (e >> 8) & 31;
-    int q[4] = {int(e >> 3) & 1, int(e >> 2) & 1, int(e >> 1) & 1, int(e) & 1};
+    const int length = (e >> 8) & 31;  // at most 6, and 4 sign bits behind
+    const uint32_t signs = peek << length;
+    int q[4];
+    int taken = 0;
     for (int k = 0; k < 4; k++) {
-      if (q[k] && GetBits(buf, &pos, 1)) q[k] = -1;
+      const int on = int(e >> (3 - k)) & 1;
+      const int negative = int(signs >> (31 - taken)) & 1;
+      q[k] = on * (1 - 2 * negative);
+      taken += on;
     }
+    pos += length + taken;
     if (pos > end) break;  // the last quadruple ran past the granule's bits
-    for (int k = 0; k < 4 && i < 576; k++) is[i++] = q[k];
+    // is has room for a whole quadruple past line 576.
+    for (int k = 0; k < 4; k++) is[i + k] = q[k];
+    i = std::min(i + 4, 576);
   }
   return i;
 }
@@ -863,8 +922,7 @@ void Requantize(const Granule& gi, const Layout& lay, const uint8_t* sf, const i
     const int stop = std::min<int>(un.start + un.width, nz);
     for (int i = un.start; i < stop; i++) {
       const int v = is[i];
-      const float m = t.pow43[v < 0 ? -v : v] * gain;
-      xr[i] = v < 0 ? -m : m;
+      xr[i] = std::copysign(t.pow43[v < 0 ? -v : v] * gain, float(v));
     }
   }
   for (int i = nz; i < 576; i++) xr[i] = 0;
@@ -986,6 +1044,57 @@ void Antialias(float* xr, int boundaries) {
   }
 }
 
+// Three-point DFT of (r0, i0), (r1, i1), (r2, i2), outputs `stride` apart.
+inline void Dft3(float r0, float i0, float r1, float i1, float r2, float i2, float* yr, float* yi,
+                 int stride) {
+  constexpr float k = 0.86602540378443865f;  // sin(2 pi / 3)
+  const float sr = r1 + r2, si = i1 + i2, dr = r1 - r2, di = i1 - i2;
+  const float tr = r0 - 0.5f * sr, ti = i0 - 0.5f * si;
+  yr[0] = r0 + sr;
+  yi[0] = i0 + si;
+  yr[stride] = tr + k * di;
+  yi[stride] = ti - k * dr;
+  yr[2 * stride] = tr - k * di;
+  yi[2 * stride] = ti + k * dr;
+}
+
+// DCT-IV of size 18, y[m] = sum x[k] cos(pi/18 (k + 1/2)(m + 1/2)), in about
+// a third of the matrix product's multiplications: the even inputs and the
+// reversed odd ones form 9 complex values, which are turned, transformed by
+// a 9-point DFT (two stages of 3-point DFTs) and turned again; the real
+// parts are the even outputs, the imaginary parts the odd ones reversed.
+void Dct4Size18(const float* x, float* y) {
+  const Tables& t = g_tables;
+  float ar[9], ai[9];
+  for (int m = 0; m < 9; m++) {
+    const float u = x[2 * m], v = x[17 - 2 * m];
+    const float c = t.dct4Pre[m][0], s = t.dct4Pre[m][1];
+    ar[m] = u * c + v * s;
+    ai[m] = v * c - u * s;
+  }
+  float br[3][3], bi[3][3];
+  for (int m2 = 0; m2 < 3; m2++) {
+    Dft3(ar[m2], ai[m2], ar[m2 + 3], ai[m2 + 3], ar[m2 + 6], ai[m2 + 6], br[m2], bi[m2], 1);
+  }
+  for (int m2 = 1; m2 < 3; m2++) {
+    for (int p1 = 1; p1 < 3; p1++) {
+      const float r = br[m2][p1], i = bi[m2][p1];
+      const float c = t.dft9Twiddle[m2][p1][0], s = t.dft9Twiddle[m2][p1][1];
+      br[m2][p1] = r * c + i * s;
+      bi[m2][p1] = i * c - r * s;
+    }
+  }
+  float cr[9], ci[9];
+  for (int p1 = 0; p1 < 3; p1++) {
+    Dft3(br[0][p1], bi[0][p1], br[1][p1], bi[1][p1], br[2][p1], bi[2][p1], cr + p1, ci + p1, 3);
+  }
+  for (int p = 0; p < 9; p++) {
+    const float c = t.dct4Post[p][0], s = t.dct4Post[p][1];
+    y[2 * p] = cr[p] * c + ci[p] * s;
+    y[17 - 2 * p] = cr[p] * s - ci[p] * c;
+  }
+}
+
 // What the overlap of a sub-band holds.
 enum : uint8_t {
   OVERLAP_DONE = 0,   // windowed half of a long block (zeros)
@@ -1021,14 +1130,8 @@ void HybridSynthesis(const Granule& gi, const float* xr, int subbands, float* ov
       }
       state[sb] = isShort ? OVERLAP_SHORT : OVERLAP_DONE;
     } else if (!isShort) {
-      const float* x = xr + 18 * sb;
-      float y[20] = {};  // rows padded to whole vectors
-      for (int k = 0; k < 18; k++) {
-        const float xk = x[k];
-        if (xk == 0) continue;
-        const float* c = t.imdct18[k];
-        for (int m = 0; m < 20; m++) y[m] += c[m] * xk;
-      }
+      float y[18];
+      Dct4Size18(xr + 18 * sb, y);
       const float* w = state[sb] == OVERLAP_SHORT ? stopHead : normal;
       for (int i = 0; i < 9; i++) res[i] = y[9 + i] * w[i] + ov[i];
       for (int i = 9; i < 18; i++) res[i] = -y[26 - i] * w[i] + ov[i];

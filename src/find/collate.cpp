@@ -1,0 +1,127 @@
+#include "find/collate.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// A run of the simple case folding: every unit from first to last (step 1),
+// or every other one starting at first (step 2), folds to unit + delta.
+struct FoldRun {
+  uint16_t first;
+  uint16_t last;
+  int16_t delta;
+  uint8_t step;
+};
+
+// Sorted by first; the runs never overlap. Taken from the Unicode simple
+// case folding for the scripts the translations are written in.
+constexpr FoldRun kFoldRuns[] = {
+    {0x0041, 0x005A, 32, 1},
+    {0x00B5, 0x00B5, 0x03BC - 0x00B5, 1},
+    {0x00C0, 0x00D6, 32, 1},
+    {0x00D8, 0x00DE, 32, 1},
+    {0x0100, 0x012E, 1, 2},
+    {0x0132, 0x0136, 1, 2},
+    {0x0139, 0x0147, 1, 2},
+    {0x014A, 0x0176, 1, 2},
+    {0x0178, 0x0178, 0x00FF - 0x0178, 1},
+    {0x0179, 0x017D, 1, 2},
+    {0x017F, 0x017F, 0x0073 - 0x017F, 1},
+    {0x0181, 0x0181, 0x0253 - 0x0181, 1},
+    {0x0182, 0x0184, 1, 2},
+    {0x0186, 0x0186, 0x0254 - 0x0186, 1},
+    {0x0187, 0x0187, 1, 1},
+    {0x0189, 0x018A, 0x0256 - 0x0189, 1},
+    {0x018B, 0x018B, 1, 1},
+    {0x018E, 0x018E, 0x01DD - 0x018E, 1},
+    {0x018F, 0x018F, 0x0259 - 0x018F, 1},
+    {0x0190, 0x0190, 0x025B - 0x0190, 1},
+    {0x0191, 0x0191, 1, 1},
+    {0x0193, 0x0193, 0x0260 - 0x0193, 1},
+    {0x0194, 0x0194, 0x0263 - 0x0194, 1},
+    {0x0196, 0x0196, 0x0269 - 0x0196, 1},
+    {0x0197, 0x0197, 0x0268 - 0x0197, 1},
+    {0x0198, 0x0198, 1, 1},
+    {0x019C, 0x019C, 0x026F - 0x019C, 1},
+    {0x019D, 0x019D, 0x0272 - 0x019D, 1},
+    {0x019F, 0x019F, 0x0275 - 0x019F, 1},
+    {0x01A0, 0x01A4, 1, 2},
+    {0x01A7, 0x01A7, 1, 1},
+    {0x01A9, 0x01A9, 0x0283 - 0x01A9, 1},
+    {0x01AC, 0x01AC, 1, 1},
+    {0x01AE, 0x01AE, 0x0288 - 0x01AE, 1},
+    {0x01AF, 0x01AF, 1, 1},
+    {0x01B1, 0x01B2, 0x028A - 0x01B1, 1},
+    {0x01B3, 0x01B5, 1, 2},
+    {0x01B7, 0x01B7, 0x0292 - 0x01B7, 1},
+    {0x01B8, 0x01B8, 1, 1},
+    {0x01BC, 0x01BC, 1, 1},
+    {0x01C4, 0x01C4, 2, 1},
+    {0x01C5, 0x01C5, 1, 1},
+    {0x01C7, 0x01C7, 2, 1},
+    {0x01C8, 0x01C8, 1, 1},
+    {0x01CA, 0x01CA, 2, 1},
+    {0x01CB, 0x01DB, 1, 2},
+    {0x01DE, 0x01EE, 1, 2},
+    {0x01F1, 0x01F1, 2, 1},
+    {0x01F2, 0x01F4, 1, 2},
+    {0x01F8, 0x021E, 1, 2},
+    {0x0222, 0x0232, 1, 2},
+    {0x0246, 0x024E, 1, 2},
+    {0x0386, 0x0386, 0x03AC - 0x0386, 1},
+    {0x0388, 0x038A, 0x03AD - 0x0388, 1},
+    {0x038C, 0x038C, 0x03CC - 0x038C, 1},
+    {0x038E, 0x038F, 0x03CD - 0x038E, 1},
+    {0x0391, 0x03A1, 32, 1},
+    {0x03A3, 0x03AB, 32, 1},
+    {0x03C2, 0x03C2, 1, 1},
+    {0x03D8, 0x03EE, 1, 2},
+    {0x0400, 0x040F, 80, 1},
+    {0x0410, 0x042F, 32, 1},
+    {0x0460, 0x0480, 1, 2},
+    {0x048A, 0x04BE, 1, 2},
+    {0x04C0, 0x04C0, 15, 1},
+    {0x04C1, 0x04CD, 1, 2},
+    {0x04D0, 0x052E, 1, 2},
+    {0x0531, 0x0556, 48, 1},
+    {0x10A0, 0x10C5, 0x2D00 - 0x10A0, 1},
+    {0x1E00, 0x1E94, 1, 2},
+    {0x1E9E, 0x1E9E, 0x00DF - 0x1E9E, 1},
+    {0x1EA0, 0x1EFE, 1, 2},
+    {0x2126, 0x2126, 0x03C9 - 0x2126, 1},
+    {0x212A, 0x212A, 0x006B - 0x212A, 1},
+    {0x212B, 0x212B, 0x00E5 - 0x212B, 1},
+    {0x2160, 0x216F, 16, 1},
+    {0x24B6, 0x24CF, 26, 1},
+    {0x2C00, 0x2C2F, 48, 1},
+    {0xFF21, 0xFF3A, 32, 1},
+};
+
+CollateFn collation = NativeCollate;
+
+}  // namespace
+
+uint16_t FoldCase(uint16_t unit) {
+  if (unit < 0x80) return unit >= 'A' && unit <= 'Z' ? static_cast<uint16_t>(unit + 32) : unit;
+  const FoldRun* run = std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), unit,
+                                        [](uint16_t u, const FoldRun& r) { return u < r.first; });
+  if (run == std::begin(kFoldRuns)) return unit;
+  --run;
+  if (unit > run->last || (unit - run->first) % run->step != 0) return unit;
+  return static_cast<uint16_t>(unit + run->delta);
+}
+
+int NativeCollate(uint32_t, int caseSensitive, const uint16_t* a, int aLength, const uint16_t* b,
+                  int bLength) {
+  if (aLength != bLength || aLength < 0) return 0;
+  if (caseSensitive) return std::equal(a, a + aLength, b) ? 1 : 0;
+  for (int i = 0; i < aLength; ++i) {
+    if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return 0;
+  }
+  return 1;
+}
+
+void BindCollation(CollateFn collate) { collation = collate ? collate : NativeCollate; }
+
+CollateFn BoundCollation() { return collation; }
