@@ -4,10 +4,15 @@
 #include "app/dispatch_win.h"
 #include "app/mainlayout.h"
 #include "app/settings.h"
+#include "app/options_win.h"
 #include "audio/player_win.h"
 #include "chrome/chrome_win.h"
 #include "chrome/commands.h"
+#include "side/about_win.h"
+#include "side/startanim_win.h"
+#include "text/languages_win.h"
 #include "text/textdb.h"
+#include "view/textview.h"
 
 MainWindowState mainState;
 
@@ -50,10 +55,11 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   ReadScreenMetrics(window);
   MakeSystemBrushes();
   ChromeCreate(window);  // also turns the menu bar on when neither bar is
+  const bool animation = StartStartupAnimationIfWanted(window, mainState.screen.bitsPixel);
   // A failed load leaves the program running with nothing to show.
-  if (LoadTexts(window, 1) != LOAD_OK) loadedCount = 0;
+  if (LoadTexts(window, 0) != LOAD_OK) loadedCount = 0;
   PlayerOnCreate(window);  // the play list, and the start-up sound when it is on
-  SetForegroundWindow(window);
+  if (!(animation && settings.startAnimationWindow == 1)) SetForegroundWindow(window);
   if (settings.fullScreen) {
     // Enter full screen once the window exists.
     settings.fullScreen = 0;
@@ -128,6 +134,12 @@ LRESULT OnPlayerCommand(HWND window, uint16_t id, uint16_t, LPARAM) {
   return PlayerCommand(window, id);
 }
 
+LRESULT OnLanguages(HWND window, uint16_t, uint16_t, LPARAM) { return ChooseLanguages(window); }
+LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
+  return ShowGlobalOptions(window);
+}
+LRESULT OnAbout(HWND window, uint16_t, uint16_t, LPARAM) { return ShowAbout(window); }
+
 // Commands whose owners are not part of the program yet do nothing.
 LRESULT NoOwner(HWND, uint16_t, uint16_t, LPARAM) { return 0; }
 
@@ -147,6 +159,35 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_PREVIOUS_MP3, OnPlayerCommand},
     {COMMAND_PLAY_LIST, OnPlayerCommand},
     {COMMAND_CLOSE_PLAYER, OnPlayerCommand},
+    {COMMAND_LANGUAGES, OnLanguages},
+    {COMMAND_GLOBAL_OPTIONS, OnGlobalOptions},
+    {COMMAND_ABOUT, OnAbout},
+    // Owners still to come: routed, and nothing happens.
+    {COMMAND_PRINT, NoOwner},
+    {COMMAND_COPY_VIEW, NoOwner},
+    {COMMAND_COPY_BOOK, NoOwner},
+    {COMMAND_COPY_CHAPTER, NoOwner},
+    {COMMAND_COPY_SELECTION, NoOwner},
+    {COMMAND_LIST_WINDOW, NoOwner},
+    {COMMAND_SELECT_MODE, NoOwner},
+    {COMMAND_NAMES, NoOwner},
+    {COMMAND_FIND, NoOwner},
+    {COMMAND_PREVIOUS_CASE, NoOwner},
+    {COMMAND_NEXT_CASE, NoOwner},
+    {COMMAND_CHANGE_LIST, NoOwner},
+    {COMMAND_ADD_KEY, NoOwner},
+    {COMMAND_SEARCH_OPTIONS, NoOwner},
+    {COMMAND_LIST_FONT_SMALLER, NoOwner},
+    {COMMAND_LIST_FONT_BIGGER, NoOwner},
+    {COMMAND_THIRTY_DAYS, NoOwner},
+    {COMMAND_DELETE_KEY, NoOwner},
+    {COMMAND_DELETE_ALL_KEYS, NoOwner},
+    {COMMAND_FONTS, NoOwner},
+    {COMMAND_COLOURS, NoOwner},
+    {COMMAND_PRAYER_TIMES, NoOwner},
+    {COMMAND_HTML_EXPORT, NoOwner},
+    {COMMAND_HELP, NoOwner},
+
 };
 const WinCommandTable mainCommandTable = MakeCommandTable(mainCommands, DEFAULT_WINDOW);
 
@@ -175,16 +216,28 @@ LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
   return 0;
 }
 
-LRESULT OnProgramNotify(HWND, UINT, WPARAM wParam, LPARAM) {
-  PlayerOnFinishedMessage(wParam);
+LRESULT OnProgramNotify(HWND, UINT, WPARAM wParam, LPARAM lParam) {
+  if (wParam == 4)
+    ReleaseStartupAnimation(lParam);
+  else
+    PlayerOnFinishedMessage(wParam);
   return 0;
 }
 
 void StopPlayer(HWND window) { SendMessageA(window, WM_COMMAND, COMMAND_CLOSE_PLAYER, 0); }
 
+// The window-dependent fields of the settings, taken fresh at close.
+void TakeWindowSettings(HWND window) {
+  settings.maximized = IsZoomed(window) ? 1 : 0;
+  const int shown = settings.shownChapter;
+  settings.shownChapterTop =
+      viewState.chapterTopOffset[shown >= 0 && shown <= 114 ? shown : 0];
+}
+
 LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
   StopPlayer(window);
   PlayerOnClose();
+  TakeWindowSettings(window);
   SettingsFile(1);
   DestroyWindow(window);
   return 0;

@@ -7,6 +7,8 @@
 #include "app/report.h"
 #include "app/settings.h"
 #include "chrome/chrome_win.h"
+#include "text/textstore_win.h"
+#include "view/textview.h"
 #include "resource.h"
 
 HINSTANCE appInstance;
@@ -105,8 +107,9 @@ int RunProgram(HINSTANCE instance, int showCommand) {
   BindWin32MessageSeam();
   std::memset(appTitle, 0, sizeof appTitle);
   LoadStringA(instance, IDS_APP_TITLE, appTitle, sizeof appTitle);
-  // The text view's remembered positions are reset here once the view exists.
+  ResetView();
   FindDirectories(TARVA_REGISTRY_KEY);
+  BindWin32TextStore();  // LZ32 expansion and the installed font faces
   SettingsFile(0);  // ends the program when no settings file can be read
   if (!RegisterWindowClasses(instance)) ShowError(ERR_REGISTER_CLASS, nullptr);
   HWND window = CreateMainWindow(instance);
