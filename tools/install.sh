@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 mkdir -p "$INSTALL_DIR"/{qtext,images,sound}
 cp -f "$BUILD/win64/tarva.exe" "$INSTALL_DIR/"
 tarvacli="$BUILD/native/tarvacli"
+cp -f "$TARVA_ROOT/data/tarvahlp.txt" "$INSTALL_DIR/"
 "$tarvacli" make-images "$INSTALL_DIR/images" >/dev/null
 if [ -x "$TARVA_ROOT/data/make-sound.sh" ] && [ ! -f "$INSTALL_DIR/sound/default.lst" ]; then
   "$TARVA_ROOT/data/make-sound.sh" "$INSTALL_DIR/sound"
