@@ -8,6 +8,8 @@ mkdir -p "$INSTALL_DIR"/{qtext,images,sound}
 cp -f "$BUILD/win64/tarva.exe" "$INSTALL_DIR/"
 tarvacli="$BUILD/native/tarvacli"
 cp -f "$TARVA_ROOT/data/tarvahlp.txt" "$INSTALL_DIR/"
+"$TARVA_ROOT/data/make-places.sh" "$INSTALL_DIR/ptdata.txt"
+[ -f "$INSTALL_DIR/panim.raw" ] || "$tarvacli" make-panim "$INSTALL_DIR/panim.raw" >/dev/null
 "$tarvacli" make-images "$INSTALL_DIR/images" >/dev/null
 if [ -x "$TARVA_ROOT/data/make-sound.sh" ] && [ ! -f "$INSTALL_DIR/sound/default.lst" ]; then
   "$TARVA_ROOT/data/make-sound.sh" "$INSTALL_DIR/sound"
