@@ -41,11 +41,14 @@ ctest_level() {  # level preset [ctest args]
     record "$level" 0 1 $((SECONDS - start))
     return
   fi
-  local failed total
+  local failed total skipped
   failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
   total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  # A skipped test is neither passed nor failed; say how many there were.
+  skipped=$(grep -cE 'Test +#[0-9]+: .*\*\*\*Skipped' "$LOGS/$level.log")
+  [ "$skipped" -gt 0 ] && echo "   $level: $skipped skipped (see $LOGS/$level.log)"
   [ "$failed" -gt 0 ] && sed -n '/The following tests FAILED/,$p' "$LOGS/$level.log"
-  record "$level" $((total - failed)) "$failed" $((SECONDS - start))
+  record "$level" $((total - failed - skipped)) "$failed" $((SECONDS - start))
 }
 
 build_step() {  # name command...
