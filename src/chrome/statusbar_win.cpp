@@ -10,6 +10,28 @@ HWND statusBarWindow;
 namespace {
 
 HWND statusOwner;
+WNDPROC staticProc;
+
+// The fields live in our memory, not in the control's own text, so that
+// worker threads can set them without sending messages. Answering
+// WM_GETTEXT from them lets screen readers (and tests) read the bar.
+LRESULT CALLBACK StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH) {
+    char joined[STATUS_FIELDS * (STATUS_TEXT_SIZE + 3)] = {};
+    for (int f = 0; f < STATUS_FIELDS; ++f) {
+      if (f) std::strcat(joined, " | ");
+      std::strncat(joined, statusBar.text[f], STATUS_TEXT_SIZE - 1);
+    }
+    const size_t n = std::strlen(joined);
+    if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(n);
+    if (wParam == 0) return 0;
+    const size_t copied = n < wParam - 1 ? n : wParam - 1;
+    std::memcpy(reinterpret_cast<char*>(lParam), joined, copied);
+    reinterpret_cast<char*>(lParam)[copied] = 0;
+    return static_cast<LRESULT>(copied);
+  }
+  return CallWindowProcA(staticProc, window, message, wParam, lParam);
+}
 
 void DrawField(HDC dc, int field) {
   RECT rc = {StatusFieldLeft(statusBar, field), 0, statusBar.ends[field], STATUS_BAR_HEIGHT};
@@ -37,6 +59,9 @@ HWND CreateStatusBar(HWND mainWindow) {
       WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | (settings.statusBarShown ? WS_VISIBLE : 0), 0,
       toolBarShown ? TB_STRIP_HEIGHT : 0, rc.right, STATUS_BAR_HEIGHT, mainWindow,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS_BAR)), ChromeInstance(), nullptr);
+  if (statusBarWindow)
+    staticProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        statusBarWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StatusBarProc)));
   LayoutStatusFields(statusBar, rc.right);
   return statusBarWindow;
 }

@@ -28,6 +28,22 @@ int RunChildScenario(int argc, char** argv) {
                 static_cast<unsigned long>(GetWindowLongA(w, GWL_EXSTYLE)));
     return 0;
   }
+  if (!std::strcmp(argv[0], "probe-status") || !std::strcmp(argv[0], "probe-toolbar")) {
+    HWND w = FindWindowA("Tarva", nullptr);
+    if (!w) return 1;
+    if (argv[0][6] == 's') {
+      char text[1024] = {};
+      SendMessageA(GetDlgItem(w, 7010), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+      std::printf("%s\n", text);
+      return 0;
+    }
+    HWND bar = FindWindowExA(w, nullptr, "MojToolB", nullptr);
+    if (!bar) return 1;
+    RECT r;
+    GetWindowRect(bar, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
   return 99;  // unknown scenario, or ShowError came back
 }
 
