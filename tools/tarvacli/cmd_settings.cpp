@@ -34,10 +34,16 @@ int RunSettings(int argc, char** argv) {
 
 // The starting file of an installation: the initial values, the default
 // palette, and no languages (the program then picks the default ones).
+// The program's initial colour indices give near-white text on pink in that
+// palette; a new reader gets black text on the paper picture instead.
 int RunMakeSettings(int argc, char** argv) {
   if (argc != 2) return 2;
   ResetSettings();
   MakeDefaultPalette(settings.palette);
+  settings.textIndex = 0;          // ramp 0, first entry: black
+  settings.searchIndex = 47;       // ramp 2, last entry: red
+  settings.backgroundIndex = 175;  // ramp 10, last entry: light paper
+  settings.backgroundImage = 1;    // images\page4.bmp, set at start-up
   loadedCount = 0;
   if (WriteSettingsFile(argv[1]) != SETTINGS_OK) {
     std::fprintf(stderr, "tarvacli: cannot write %s\n", argv[1]);
