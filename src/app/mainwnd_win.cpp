@@ -12,11 +12,15 @@
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
+#include "view/surface_win.h"
 #include "view/textview.h"
+#include "view/textview_win.h"
 
 MainWindowState mainState;
 
 namespace {
+
+HWND textView;
 
 constexpr char kMainClass[] = "Tarva";
 
@@ -56,6 +60,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   MakeSystemBrushes();
   ChromeCreate(window);  // also turns the menu bar on when neither bar is
   const bool animation = StartStartupAnimationIfWanted(window, mainState.screen.bitsPixel);
+  textView = CreateTextView(window);
   // A failed load leaves the program running with nothing to show.
   if (LoadTexts(window, 0) != LOAD_OK) loadedCount = 0;
   PlayerOnCreate(window);  // the play list, and the start-up sound when it is on
@@ -85,6 +90,16 @@ LRESULT OnSize(HWND window, UINT, WPARAM kind, LPARAM lParam) {
   const MainLayout layout = ComputeMainLayout(in);
   if (!layout.done) return 0;
   ChromeLayout(rc.right);
+  if (textView) {
+    const Rect& r = layout.text;
+    RECT view;
+    GetClientRect(textView, &view);
+    if (GetWindowLongA(textView, GWL_STYLE) & WS_VSCROLL) view.right += mainState.screen.cxHScroll;
+    if (kind == 0 && view.right == r.width && view.bottom == r.height)
+      SendMessageA(textView, WM_SIZE, 0, 0);  // same size: lay out again all the same
+    else
+      MoveWindow(textView, r.left, r.top, r.width, r.height, TRUE);
+  }
   return 0;
 }
 
@@ -134,6 +149,12 @@ LRESULT OnPlayerCommand(HWND window, uint16_t id, uint16_t, LPARAM) {
   return PlayerCommand(window, id);
 }
 
+LRESULT OnSelectMode(HWND, uint16_t, uint16_t, LPARAM) {
+  textSelectModeShown = ToggleSelectMode() ? 1 : 0;
+  UpdateCommandCheck(COMMAND_SELECT_MODE);
+  return 0;
+}
+
 LRESULT OnLanguages(HWND window, uint16_t, uint16_t, LPARAM) { return ChooseLanguages(window); }
 LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
   return ShowGlobalOptions(window);
@@ -162,6 +183,7 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_LANGUAGES, OnLanguages},
     {COMMAND_GLOBAL_OPTIONS, OnGlobalOptions},
     {COMMAND_ABOUT, OnAbout},
+    {COMMAND_SELECT_MODE, OnSelectMode},
     // Owners still to come: routed, and nothing happens.
     {COMMAND_PRINT, NoOwner},
     {COMMAND_COPY_VIEW, NoOwner},
@@ -169,7 +191,6 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_COPY_CHAPTER, NoOwner},
     {COMMAND_COPY_SELECTION, NoOwner},
     {COMMAND_LIST_WINDOW, NoOwner},
-    {COMMAND_SELECT_MODE, NoOwner},
     {COMMAND_NAMES, NoOwner},
     {COMMAND_FIND, NoOwner},
     {COMMAND_PREVIOUS_CASE, NoOwner},
@@ -212,7 +233,7 @@ LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
   if (id == TIMER_START_RECITATION)
     PlayerOnTimer(window);
   else if (id == TIMER_TITLE_ANIMATION)
-    KillTimer(window, id);
+    OnTitleTimer(window);
   return 0;
 }
 
@@ -245,7 +266,7 @@ LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
 
 LRESULT OnQueryEndSession(HWND window, UINT, WPARAM, LPARAM) {
   StopPlayer(window);
-  KillTimer(window, TIMER_TITLE_ANIMATION);
+  KillTitleTimer();
   return 1;
 }
 
@@ -264,12 +285,14 @@ LRESULT OnSysColorChange(HWND window, UINT, WPARAM, LPARAM) {
   ChromeSysColorChange(window);
   MakeSystemBrushes();
   ReadScreenMetrics(window);
+  RebuildViewColours();
   PostRelayout(window);
   return 0;
 }
 
 LRESULT OnDisplayChange(HWND window, UINT, WPARAM, LPARAM) {
   ReadScreenMetrics(window);
+  RebuildViewColours();
   PostRelayout(window);
   return 0;
 }
@@ -277,7 +300,7 @@ LRESULT OnDisplayChange(HWND window, UINT, WPARAM, LPARAM) {
 // While a menu or dialog is modal, keep the main window's queue moving, but
 // without timer work (title animation, recitation start).
 LRESULT OnEnterIdle(HWND window, UINT, WPARAM, LPARAM) {
-  KillTimer(window, TIMER_TITLE_ANIMATION);
+  KillTitleTimer();
   MSG msg;
   while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_TIMER) continue;

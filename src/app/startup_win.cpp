@@ -9,6 +9,7 @@
 #include "chrome/chrome_win.h"
 #include "text/textstore_win.h"
 #include "view/textview.h"
+#include "view/textview_win.h"
 #include "resource.h"
 
 HINSTANCE appInstance;
@@ -92,6 +93,7 @@ struct WindowClassEntry {
 const WindowClassEntry windowClasses[] = {
     {"Tarva", RegisterMainWindowClass},
     {"MojToolB", RegisterToolBarClass},
+    {"TarvaEdit", RegisterTextViewClass},
 };
 
 }  // namespace
@@ -110,6 +112,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
   ResetView();
   FindDirectories(TARVA_REGISTRY_KEY);
   BindWin32TextStore();  // LZ32 expansion and the installed font faces
+  BindTextViewWin32();   // shipped faces first: the settings' default fonts may name them
   SettingsFile(0);  // ends the program when no settings file can be read
   if (!RegisterWindowClasses(instance)) ShowError(ERR_REGISTER_CLASS, nullptr);
   HWND window = CreateMainWindow(instance);

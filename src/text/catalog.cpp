@@ -350,20 +350,22 @@ int SetDefaultLanguages() {
 void BindFontLookup(FontLookupFn lookup) { fontLookup = lookup ? lookup : NoLookup; }
 
 const char* DefaultFontFace(const LanguageSlot& slot) {
-  // Faces that cover each script on Windows and under Wine alike.
+  // Faces that cover each script on Windows and under Wine alike. The
+  // Qur'an text needs every Uthmani mark: Amiri Quran has them, and Wine
+  // shapes Amiri reliably where it garbles some words in Noto Naskh Arabic.
   static const struct {
     const char* prefix;
     const char* face;
   } kByFile[] = {
-      {"ARABIC", "Noto Naskh Arabic"},     {"URDU", "Noto Naskh Arabic"},
-      {"PERSIAN", "Noto Naskh Arabic"},    {"BANGLA", "Noto Sans Bengali"},
+      {"ARABIC", "Amiri Quran"},           {"URDU", "Amiri"},
+      {"PERSIAN", "Amiri"},    {"BANGLA", "Noto Sans Bengali"},
       {"CHINESSE", "Droid Sans Fallback"}, {"JAPANESE", "Droid Sans Fallback"},
       {"KOREAN", "Droid Sans Fallback"},   {"THAI", "Noto Sans Thai"},
       {"TAMIL", "Noto Sans Tamil"},        {"MALAYALA", "Noto Sans Malayalam"},
   };
   for (const auto& entry : kByFile)
     if (StartsWithNoCase(slot.fileName, entry.prefix, std::strlen(entry.prefix))) return entry.face;
-  if (slot.charset == 178) return "Noto Naskh Arabic";
+  if (slot.charset == 178) return "Amiri";
   if (slot.charset == 128 || slot.charset == 129 || slot.charset == 134 || slot.charset == 136)
     return "Droid Sans Fallback";
   return "Noto Sans";
@@ -382,7 +384,10 @@ void MakeDefaultFont(const LanguageSlot& slot, FontDescription* font) {
     font->cellRatio = 1.2;
     logPixelsY = 96;
   }
-  font->height = -static_cast<int32_t>(font->cellRatio * logPixelsY / 6);
+  // Some faces (Amiri) declare a Windows cell four times their em for tall
+  // marks; taken as it is, the text would come out three times too large.
+  const double cell = font->cellRatio > 1.6 ? 1.6 : font->cellRatio;
+  font->height = -static_cast<int32_t>(cell * logPixelsY / 6);
   font->width = 0;
   font->escapement = 0;
   font->orientation = 0;

@@ -3,164 +3,325 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// A few fonts are in use at a time (one per loaded language); each keeps its
-// Uniscribe cache so repeated records do not re-read font tables.
+// A few fonts are in use at a time (one per loaded language, their fallback
+// faces and the marker font); each keeps its Uniscribe cache so repeated
+// records do not re-read font tables.
 struct CacheEntry {
   HFONT font;
   SCRIPT_CACHE cache;
+  int glyphCount;  // glyphs in the face ('maxp'), 0 when unknown
+  int height;      // tmHeight
 };
-constexpr int kCaches = 8;
+constexpr int kCaches = 12;
 CacheEntry caches[kCaches];
 int nextCache;
 
-SCRIPT_CACHE* CacheFor(HDC dc) {
+CacheEntry& EntryFor(HDC dc) {
   HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
   for (CacheEntry& e : caches)
-    if (e.font == font) return &e.cache;
+    if (e.font == font) return e;
   CacheEntry& e = caches[nextCache];
   nextCache = (nextCache + 1) % kCaches;
   if (e.cache) ScriptFreeCache(&e.cache);
-  e.font = font;
-  e.cache = nullptr;
-  return &e.cache;
+  e = CacheEntry{font, nullptr, 0, 0};
+  uint8_t count[2];
+  if (GetFontData(dc, 0x7078616D /* 'maxp' */, 4, count, 2) == 2)
+    e.glyphCount = count[0] << 8 | count[1];
+  TEXTMETRICW tm;
+  if (GetTextMetricsW(dc, &tm)) e.height = tm.tmHeight;
+  return e;
 }
 
-struct ShapedItem {
-  SCRIPT_ANALYSIS analysis;
-  int first, count;  // characters of the item
+SCRIPT_CACHE* CacheFor(HDC dc) { return &EntryFor(dc).cache; }
+
+// Text is shaped word by word, each word once per font and script: Arabic
+// does not join across a space, so the result is the line's, and Wine's
+// shaper, which corrupts its heap on some long Uthmani lines, is only ever
+// given short runs. A chapter's words repeat, so most are found here.
+struct ShapedWord {
+  SCRIPT_ANALYSIS analysis;  // as shaped (the script may have fallen back to undefined)
   std::vector<WORD> glyphs, clusters;
   std::vector<SCRIPT_VISATTR> visattrs;
   std::vector<int> advances;
   std::vector<GOFFSET> offsets;
-  int width;
+  int width = 0;
+  bool ok = false;
+};
+std::unordered_map<std::wstring, ShapedWord> shapedWords;
+constexpr size_t kMostWords = 200000;  // beyond this the store starts again
+
+// Selects a run's font for the scope, when it has one of its own.
+class RunFont {
+ public:
+  RunFont(HDC dc, HFONT font) : dc_(dc), old_(font ? SelectObject(dc, font) : nullptr) {}
+  ~RunFont() {
+    if (old_) SelectObject(dc_, old_);
+  }
+  RunFont(const RunFont&) = delete;
+  RunFont& operator=(const RunFont&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
 };
 
-bool ShapeItem(HDC dc, SCRIPT_CACHE* cache, const wchar_t* text, ShapedItem& item) {
-  int maxGlyphs = item.count * 3 / 2 + 16;
-  item.clusters.resize(item.count);
+// Wine's shaper reads past its buffers on some words (Noto Naskh Arabic's
+// composed marks): glyphs the face does not have, advances of millions.
+bool Plausible(const CacheEntry& font, const ShapedWord& word) {
+  const int most = 16 * std::max(font.height, 16);
+  for (size_t g = 0; g < word.glyphs.size(); ++g) {
+    if (font.glyphCount && word.glyphs[g] >= font.glyphCount) return false;
+    if (word.advances[g] < -most || word.advances[g] > most) return false;
+  }
+  return true;
+}
+
+bool ShapeOnce(HDC dc, const wchar_t* text, int count, ShapedWord& word) {
+  CacheEntry& font = EntryFor(dc);
+  SCRIPT_CACHE* cache = &font.cache;
+  int maxGlyphs = count * 3 / 2 + 16;
+  word.clusters.resize(count);
   for (int attempt = 0; attempt < 4; ++attempt) {
-    item.glyphs.resize(maxGlyphs);
-    item.visattrs.resize(maxGlyphs);
+    word.glyphs.resize(maxGlyphs);
+    word.visattrs.resize(maxGlyphs);
     int glyphCount = 0;
-    HRESULT hr = ScriptShape(dc, cache, text + item.first, item.count, maxGlyphs, &item.analysis,
-                             item.glyphs.data(), item.clusters.data(), item.visattrs.data(),
-                             &glyphCount);
+    HRESULT hr = ScriptShape(dc, cache, text, count, maxGlyphs, &word.analysis, word.glyphs.data(),
+                             word.clusters.data(), word.visattrs.data(), &glyphCount);
     if (hr == E_OUTOFMEMORY) {  // more glyphs than the guess: grow, never overrun
       maxGlyphs *= 2;
       continue;
     }
-    if (hr == USP_E_SCRIPT_NOT_IN_FONT && item.analysis.eScript != SCRIPT_UNDEFINED) {
-      item.analysis.eScript = SCRIPT_UNDEFINED;  // show the font's own glyphs unshaped
+    if (hr == USP_E_SCRIPT_NOT_IN_FONT && word.analysis.eScript != SCRIPT_UNDEFINED) {
+      word.analysis.eScript = SCRIPT_UNDEFINED;  // show the font's own glyphs unshaped
       continue;
     }
     if (FAILED(hr)) return false;
-    item.glyphs.resize(glyphCount);
-    item.visattrs.resize(glyphCount);
-    item.advances.resize(glyphCount);
-    item.offsets.resize(glyphCount);
+    word.glyphs.resize(glyphCount);
+    word.visattrs.resize(glyphCount);
+    word.advances.resize(glyphCount);
+    word.offsets.resize(glyphCount);
     ABC abc;
-    if (FAILED(ScriptPlace(dc, cache, item.glyphs.data(), glyphCount, item.visattrs.data(),
-                           &item.analysis, item.advances.data(), item.offsets.data(), &abc)))
+    if (FAILED(ScriptPlace(dc, cache, word.glyphs.data(), glyphCount, word.visattrs.data(),
+                           &word.analysis, word.advances.data(), word.offsets.data(), &abc)))
       return false;
-    item.width = 0;
-    for (int a : item.advances) item.width += a;
+    word.width = 0;
+    for (int a : word.advances) word.width += a;
     return true;
   }
   return false;
 }
 
-// Splits text into items shaped right-to-left; false when Uniscribe fails.
-bool ShapeRun(HDC dc, const wchar_t* text, int n, std::vector<ShapedItem>& items) {
+// Shapes a word; a result that cannot be right is tried again, then taken
+// unshaped, which is at least what the face's own glyphs look like.
+void Shape(HDC dc, const wchar_t* text, int count, ShapedWord& word) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt == 2) word.analysis.eScript = SCRIPT_UNDEFINED;
+    if (!ShapeOnce(dc, text, count, word)) return;
+    if (Plausible(EntryFor(dc), word)) {
+      word.ok = true;
+      return;
+    }
+  }
+}
+
+const ShapedWord& ShapeWord(HDC dc, const wchar_t* text, int count, const SCRIPT_ANALYSIS& analysis,
+                            HFONT font) {
+  RunFont selected(dc, font);
+  const auto handle = reinterpret_cast<uintptr_t>(GetCurrentObject(dc, OBJ_FONT));
+  std::wstring key;
+  key.reserve(static_cast<size_t>(count) + 6);
+  for (int k = 0; k < 4; ++k) key.push_back(static_cast<wchar_t>(handle >> (16 * k)));
+  key.push_back(static_cast<wchar_t>(analysis.eScript));
+  key.push_back(static_cast<wchar_t>(analysis.fRTL | analysis.fLayoutRTL << 1 |
+                                     analysis.fLogicalOrder << 2 | analysis.s.uBidiLevel << 3));
+  key.append(text, count);
+  auto found = shapedWords.find(key);
+  if (found != shapedWords.end()) return found->second;
+  ShapedWord& word = shapedWords[key];
+  word.analysis = analysis;
+  Shape(dc, text, count, word);
+  return word;
+}
+
+// A piece of a run: one word, or the spaces between words.
+struct Piece {
+  const ShapedWord* word;
+  int first, count;
+};
+
+// A run of one script, direction and face, cut into pieces.
+struct Run {
+  SCRIPT_ANALYSIS analysis;
+  HFONT font;  // the fallback face, or null for the DC's own font
+  int first, count;
+  std::vector<Piece> pieces;
+};
+
+bool Lacks(const FontFallback* fallback, wchar_t u) {
+  return u < fallback->size && fallback->lacks[u] != 0;
+}
+
+// Cuts an item where the face changes: characters the font lacks go to the
+// fallback face, and a nonspacing mark stays with the face of its base.
+void SplitByFace(const wchar_t* text, const SCRIPT_ITEM& item, int count,
+                 const FontFallback* fallback, std::vector<Run>& runs) {
+  const int first = item.iCharPos;
+  bool any = false;
+  if (fallback && fallback->font && fallback->lacks)
+    for (int k = first; k < first + count && !any; ++k) any = Lacks(fallback, text[k]);
+  if (!any) {
+    runs.push_back(Run{item.a, nullptr, first, count, {}});
+    return;
+  }
+  std::vector<WORD> types(count);
+  if (!GetStringTypeW(CT_CTYPE3, text + first, count, types.data())) types.assign(count, 0);
+  bool previous = false;
+  for (int k = 0; k < count; ++k) {
+    const bool mark = (types[k] & C3_NONSPACING) && k > 0;
+    const bool useFallback = mark ? previous : Lacks(fallback, text[first + k]);
+    if (k == 0 || useFallback != previous)
+      runs.push_back(Run{item.a, useFallback ? fallback->font : nullptr, first + k, 0, {}});
+    ++runs.back().count;
+    previous = useFallback;
+  }
+}
+
+// Splits text into runs and their pieces shaped in the paragraph's
+// direction; false when Uniscribe fails.
+bool ShapeRun(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFallback* fallback,
+              std::vector<Run>& runs) {
   SCRIPT_CONTROL control = {};
   SCRIPT_STATE state = {};
-  state.uBidiLevel = 1;  // a right-to-left paragraph
-  std::vector<SCRIPT_ITEM> raw(16);
+  state.uBidiLevel = rightToLeft ? 1 : 0;
+  std::vector<SCRIPT_ITEM> items(16);
   int count = 0;
   for (;;) {
-    HRESULT hr = ScriptItemize(text, n, static_cast<int>(raw.size()) - 1, &control, &state,
-                               raw.data(), &count);
+    HRESULT hr = ScriptItemize(text, n, static_cast<int>(items.size()) - 1, &control, &state,
+                               items.data(), &count);
     if (hr == E_OUTOFMEMORY) {
-      raw.resize(raw.size() * 2);
+      items.resize(items.size() * 2);
       continue;
     }
     if (FAILED(hr)) return false;
     break;
   }
-  SCRIPT_CACHE* cache = CacheFor(dc);
-  items.resize(count);
-  for (int i = 0; i < count; ++i) {
-    items[i].analysis = raw[i].a;
-    items[i].first = raw[i].iCharPos;
-    items[i].count = raw[i + 1].iCharPos - raw[i].iCharPos;
-    if (!ShapeItem(dc, cache, text, items[i])) return false;
+  if (shapedWords.size() > kMostWords) shapedWords.clear();
+  runs.clear();
+  for (int i = 0; i < count; ++i)
+    SplitByFace(text, items[i], items[i + 1].iCharPos - items[i].iCharPos, fallback, runs);
+  for (Run& run : runs) {
+    const int end = run.first + run.count;
+    for (int k = run.first; k < end;) {
+      const bool space = text[k] == L' ';
+      int stop = k + 1;
+      while (stop < end && (text[stop] == L' ') == space) ++stop;
+      const ShapedWord& word = ShapeWord(dc, text + k, stop - k, run.analysis, run.font);
+      if (!word.ok) return false;
+      run.pieces.push_back(Piece{&word, k, stop - k});
+      k = stop;
+    }
   }
   return true;
 }
 
+int RunsWidth(const std::vector<Run>& runs) {
+  int total = 0;
+  for (const Run& run : runs)
+    for (const Piece& piece : run.pieces) total += piece.word->width;
+  return total;
+}
+
+// Draws shaped runs in visual order from x; returns their width.
+int DrawRuns(HDC dc, int x, int y, const std::vector<Run>& runs, const RECT* clip, UINT vertical) {
+  const int count = static_cast<int>(runs.size());
+  std::vector<BYTE> levels(count);
+  std::vector<int> visualToLogical(count);
+  for (int i = 0; i < count; ++i) levels[i] = static_cast<BYTE>(runs[i].analysis.s.uBidiLevel);
+  ScriptLayout(count, levels.data(), visualToLogical.data(), nullptr);
+  const int start = x;
+  UINT align = SetTextAlign(dc, TA_LEFT | vertical);
+  for (int v = 0; v < count; ++v) {
+    const Run& run = runs[visualToLogical[v]];
+    RunFont font(dc, run.font);
+    SCRIPT_CACHE* cache = CacheFor(dc);
+    const int pieces = static_cast<int>(run.pieces.size());
+    // A right-to-left run shows its first word rightmost.
+    const bool reversed = run.analysis.s.uBidiLevel & 1;
+    for (int p = 0; p < pieces; ++p) {
+      const ShapedWord& word = *run.pieces[reversed ? pieces - 1 - p : p].word;
+      if (!word.glyphs.empty())
+        ScriptTextOut(dc, cache, x, y, clip ? ETO_CLIPPED : 0, clip, &word.analysis, nullptr, 0,
+                      word.glyphs.data(), static_cast<int>(word.glyphs.size()),
+                      word.advances.data(), nullptr, word.offsets.data());
+      x += word.width;
+    }
+  }
+  SetTextAlign(dc, align);
+  return x - start;
+}
+
 }  // namespace
 
-int ShapeRightToLeft(HDC dc, const wchar_t* text, int n, int* advances) {
+int ShapeText(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFallback* fallback,
+              int* advances) {
   if (n < 1) return 0;
   for (int i = 0; i < n; ++i) advances[i] = 0;
-  std::vector<ShapedItem> items;
-  if (!ShapeRun(dc, text, n, items)) return 0;
-  int total = 0;
-  for (const ShapedItem& item : items) {
-    const int glyphCount = static_cast<int>(item.glyphs.size());
-    // Each cluster's entry is the index of its first glyph in glyph order; its
-    // glyphs run up to the next larger entry of any cluster (or the end).
-    // That holds for both directions, as right-to-left entries only fall.
-    std::vector<int> starts(item.clusters.begin(), item.clusters.end());
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    for (int c = 0; c < item.count;) {
-      int end = c + 1;
-      while (end < item.count && item.clusters[end] == item.clusters[c]) ++end;
-      const int g0 = item.clusters[c];
-      auto next = std::upper_bound(starts.begin(), starts.end(), g0);
-      const int g1 = next == starts.end() ? glyphCount : *next;
-      int width = 0;
-      for (int g = g0; g < g1 && g < glyphCount; ++g) width += item.advances[g];
-      advances[item.first + c] = width;
-      c = end;
+  std::vector<Run> runs;
+  if (!ShapeRun(dc, text, n, rightToLeft, fallback, runs)) return 0;
+  std::vector<int> starts;
+  for (const Run& run : runs)
+    for (const Piece& piece : run.pieces) {
+      const ShapedWord& word = *piece.word;
+      const int glyphCount = static_cast<int>(word.glyphs.size());
+      // Each cluster's entry is the index of its first glyph in glyph order;
+      // its glyphs run up to the next larger entry of any cluster (or the
+      // end). That holds for both directions, as right-to-left entries only
+      // fall.
+      starts.assign(word.clusters.begin(), word.clusters.end());
+      std::sort(starts.begin(), starts.end());
+      starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+      for (int c = 0; c < piece.count;) {
+        int end = c + 1;
+        while (end < piece.count && word.clusters[end] == word.clusters[c]) ++end;
+        const int g0 = word.clusters[c];
+        auto next = std::upper_bound(starts.begin(), starts.end(), g0);
+        const int g1 = next == starts.end() ? glyphCount : *next;
+        int width = 0;
+        for (int g = g0; g < g1 && g < glyphCount; ++g) width += word.advances[g];
+        advances[piece.first + c] = width;
+        c = end;
+      }
     }
-    total += item.width;
-  }
-  return total;
+  return RunsWidth(runs);
+}
+
+int ShapeRightToLeft(HDC dc, const wchar_t* text, int n, int* advances) {
+  return ShapeText(dc, text, n, true, nullptr, advances);
 }
 
 int DrawRightToLeft(HDC dc, int xRight, int y, const wchar_t* text, int n) {
   if (n < 1) return 0;
-  std::vector<ShapedItem> items;
-  if (!ShapeRun(dc, text, n, items)) return 0;
-  const int count = static_cast<int>(items.size());
-  std::vector<BYTE> levels(count);
-  std::vector<int> visualToLogical(count);
-  int total = 0;
-  for (int i = 0; i < count; ++i) {
-    levels[i] = static_cast<BYTE>(items[i].analysis.s.uBidiLevel);
-    total += items[i].width;
-  }
-  ScriptLayout(count, levels.data(), visualToLogical.data(), nullptr);
-  SCRIPT_CACHE* cache = CacheFor(dc);
-  UINT align = SetTextAlign(dc, TA_LEFT | TA_TOP);
-  int x = xRight - total;
-  for (int v = 0; v < count; ++v) {
-    const ShapedItem& item = items[visualToLogical[v]];
-    ScriptTextOut(dc, cache, x, y, 0, nullptr, &item.analysis, nullptr, 0, item.glyphs.data(),
-                  static_cast<int>(item.glyphs.size()), item.advances.data(), nullptr,
-                  item.offsets.data());
-    x += item.width;
-  }
-  SetTextAlign(dc, align);
-  return total;
+  std::vector<Run> runs;
+  if (!ShapeRun(dc, text, n, true, nullptr, runs)) return 0;
+  return DrawRuns(dc, xRight - RunsWidth(runs), y, runs, nullptr, TA_TOP);
+}
+
+int DrawShapedText(HDC dc, int x, int y, const wchar_t* text, int n, bool rightToLeft,
+                   const FontFallback* fallback, const RECT* clip) {
+  if (n < 1) return 0;
+  std::vector<Run> runs;
+  if (!ShapeRun(dc, text, n, rightToLeft, fallback, runs)) return 0;
+  return DrawRuns(dc, x, y, runs, clip, TA_BASELINE);
 }
 
 void ResetShapingCaches() {
+  shapedWords.clear();  // keyed by font handles, which are about to be reused
   for (CacheEntry& e : caches) {
     if (e.cache) ScriptFreeCache(&e.cache);
     e = {};

@@ -981,7 +981,9 @@ int SelectFromPoints(ViewPoint anchor, ViewPoint point) {
   if (lh < 1 || lines < 1) return 0;
   const bool book = BookView();
   auto rowOf = [&](ViewPoint p) {
-    const int numerator = p.y - viewState.topMargin + viewState.halfLineHeight;
+    // Lines are drawn from their top (TA_TOP): a point belongs to the line
+    // whose band holds it, not to the one whose top is nearest.
+    const int numerator = p.y - viewState.topMargin;
     return (numerator > 0 ? numerator / lh : 0) + viewState.topLine;
   };
   int rowA = rowOf(anchor), rowB = rowOf(point);

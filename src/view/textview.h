@@ -19,8 +19,8 @@
 // OnViewRightDown, OnViewRightUp with client coordinates. Other windows call
 // LayoutChapter, RenderPage, ResetView, GetVisibleRange and ToggleSelectMode.
 // RenderPage hands the page to ViewSeam::drawPage as a DrawList: background
-// copy first, then every op in order, text at (x, y) with TA_TOP, right-to-
-// left runs right-aligned at x + width.
+// copy first, then every op in order, text with the top of its line at
+// (x, y), right-to-left runs right-aligned at x + width.
 #pragma once
 
 #include <cstdint>

@@ -102,7 +102,7 @@ TEST_F(CatalogTest, DefaultLanguagesAreTheArabicAndEnglishFilesThatExist) {
   EXPECT_EQ(400561u, loadedSlots[0].fileSize);  // the catalogue's size
   EXPECT_EQ(13, loadedSlots[1].code);
   // Default fonts: a face that covers the script, 12 points, regular.
-  EXPECT_STREQ("Noto Naskh Arabic", slotFonts[0].faceName);
+  EXPECT_STREQ("Amiri Quran", slotFonts[0].faceName);
   EXPECT_STREQ("Noto Sans", slotFonts[1].faceName);
   for (int s = 0; s < 2; ++s) {
     EXPECT_LT(slotFonts[s].height, 0);

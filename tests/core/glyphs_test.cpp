@@ -195,6 +195,22 @@ TEST_F(GlyphsTest, RebuildFillsEachSlotsRunAndTheLineHeight) {
   EXPECT_EQ(8, viewState.halfLineHeight);
 }
 
+TEST_F(GlyphsTest, ComplexScriptsAndRightToLeftSlotsAreShaped) {
+  Runs({{'b', 'a'}, {0x09BF, 0x0995}, {0x0628}});
+  loadedSlots[2].rightToLeft = 1;
+  GlyphSeam g = FakeGlyphs();
+  g.complexScript = [](int, const uint16_t* run, uint32_t length) {
+    return length && run[0] >= 0x0980 && run[0] < 0x0A00;  // Bengali
+  };
+  BindGlyphSeam(g);
+  ASSERT_EQ(MEASURES_DONE, RebuildMeasures(0));
+  EXPECT_FALSE(slotMeasures[0].shaped);
+  EXPECT_TRUE(slotMeasures[1].shaped);
+  EXPECT_TRUE(slotMeasures[2].shaped);
+  EXPECT_TRUE(SlotShaped(1));
+  EXPECT_FALSE(SlotShaped(0));
+}
+
 TEST_F(GlyphsTest, RebuildFailuresReleaseAndReport) {
   Runs({{'b', 'a'}, {'c'}});
   fonts.metrics[0] = {14, 7, 9};

@@ -803,6 +803,38 @@ TEST_F(TextViewTest, RightToLeftLinesAlignRight) {
   EXPECT_EQ((200 - 30) / 2, text[1]->x);  // centred
 }
 
+// A left-to-right script that shaping narrows (Bengali conjuncts): its lines
+// break, sit and highlight on the placed advances (10 each), not on the table
+// of single characters (20 each), or lines end early and hits drift.
+TEST_F(TextViewTest, ShapedLeftToRightSlotsArePlacedLikeRightToLeftOnes) {
+  FixedWidths(0, 20);
+  LoadChapterOne({Verse(u"aaaa bbbb", 1, 7)});
+  Window(120, 102);
+  markerSizeBasis = 0;  // a 5 wide marker
+  ASSERT_GT(Lay(1), 0);
+  EXPECT_EQ((std::vector<std::u16string>{u"aaaa", u"bbbb"}), Lines());  // the table's measure
+
+  slotMeasures[0].shaped = true;
+  ASSERT_GT(Lay(1), 0);
+  EXPECT_EQ(std::vector<std::u16string>{u"aaaa bbbb"}, Lines());
+  CaseRecord hit{};
+  hit.translation = 10;
+  hit.chapter = 1;
+  hit.lineId = 7;
+  hit.position = lineTable.lineStart[0] + 5;  // "bbbb"
+  hit.length = 4;
+  DrawList page;
+  BuildPageDrawList(1, 0, &hit, &page);
+  const auto text = OpsOf(page, DRAW_TEXT);
+  const auto mark = OpsOf(page, DRAW_HIGHLIGHT);
+  ASSERT_EQ(1u, text.size());
+  ASSERT_EQ(1u, mark.size());
+  EXPECT_EQ(8 + 5, text[0]->x);  // left-aligned after the marker
+  EXPECT_EQ(90, text[0]->width);
+  EXPECT_EQ(8 + 5 + 50, mark[0]->x);
+  EXPECT_EQ(40, mark[0]->width);
+}
+
 // A verse of two lines: "ijklmnop" and "qrstuvwx" (120 wide, marker 5 wide).
 class SelectionTest : public TextViewTest {
  protected:
@@ -882,6 +914,14 @@ TEST_F(SelectionTest, SelectsWithinTheAnchorsRecord) {
   ASSERT_EQ(1, SelectFromPoints(At(3, 8, 2), At(1, 13, 4)));
   EXPECT_EQ(41u, viewState.currentHighlight.lineId);
   EXPECT_EQ(2, viewState.currentHighlight.verse);
+}
+
+TEST_F(SelectionTest, APointInTheLowerHalfOfARowSelectsOnThatRow) {
+  // Rows are drawn from y = 2 + 10 r down; 8 pixels into row 1 is still row 1.
+  const ViewPoint anchor{13 + 10 * 2 + 5, 2 + 10 + 8}, point{13 + 10 * 5 + 5, 2 + 10 + 8};
+  ASSERT_EQ(1, SelectFromPoints(anchor, point));
+  EXPECT_EQ(lineTable.lineStart[1] + 2, viewState.currentHighlight.position);
+  EXPECT_EQ(40u, viewState.currentHighlight.lineId);
 }
 
 TEST_F(SelectionTest, EmptyOrOutsideSelectionsChangeNothing) {

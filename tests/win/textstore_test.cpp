@@ -106,15 +106,17 @@ TEST(TextStoreWin, LoadsArabicAndEnglishThroughLz32) {
             std::u16string(reinterpret_cast<const char16_t*>(loadedText + r.offset), r.length));
 
   // Default fonts come from the installed faces.
-  FontDescription naskh;
+  FontDescription quran;
   int pixelsPerInch = 0;
-  ASSERT_TRUE(LookUpFontFace("Noto Naskh Arabic", 178, &naskh, &pixelsPerInch));
-  EXPECT_FALSE(LookUpFontFace("No Such Face At All", 0, &naskh, &pixelsPerInch));
+  ASSERT_TRUE(LookUpFontFace("Amiri Quran", 178, &quran, &pixelsPerInch));
+  EXPECT_FALSE(LookUpFontFace("No Such Face At All", 0, &quran, &pixelsPerInch));
   EXPECT_GT(pixelsPerInch, 0);
-  EXPECT_EQ(naskh.emSize, slotFonts[0].emSize);
-  EXPECT_EQ(naskh.cellRatio, slotFonts[0].cellRatio);
-  EXPECT_EQ(-static_cast<int>(naskh.cellRatio * pixelsPerInch / 6), slotFonts[0].height);
-  EXPECT_STREQ("Noto Naskh Arabic", slotFonts[0].faceName);
+  EXPECT_EQ(quran.emSize, slotFonts[0].emSize);
+  EXPECT_EQ(quran.cellRatio, slotFonts[0].cellRatio);
+  // Amiri's Windows cell is about four ems; the size is taken from at most 1.6.
+  EXPECT_GT(quran.cellRatio, 1.6);
+  EXPECT_EQ(-static_cast<int>(1.6 * pixelsPerInch / 6), slotFonts[0].height);
+  EXPECT_STREQ("Amiri Quran", slotFonts[0].faceName);
   EXPECT_GT(slotFonts[0].emSize, 0u);
   EXPECT_GT(slotFonts[0].cellRatio, 0.5);
   EXPECT_LT(slotFonts[0].height, -8);

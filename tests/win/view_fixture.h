@@ -50,6 +50,14 @@ inline std::string WinPath(std::string path) {
   return path;
 }
 
+// A folder under the temporary directory of this process alone: ctest runs
+// tests side by side.
+inline std::string ScratchName(const char* name) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  return std::string(temp) + name + "-" + std::to_string(GetCurrentProcessId());
+}
+
 inline std::string InstallDir() {
   const char* install = std::getenv("TARVA_INSTALL_DIR");
   return install && *install ? WinPath(install) : std::string();
@@ -59,10 +67,10 @@ inline std::string InstallDir() {
 enum : int { kBackground = 255, kText = 111, kSearch = 0 };
 
 // Load() in a test body: returns from the test when it skipped or failed.
-#define VIEW_LOAD(...)                                  \
-  do {                                                  \
-    Load(__VA_ARGS__);                                  \
-    if (IsSkipped() || HasFatalFailure()) return;       \
+#define VIEW_LOAD(...)                            \
+  do {                                            \
+    Load(__VA_ARGS__);                            \
+    if (IsSkipped() || HasFatalFailure()) return; \
   } while (0)
 
 class ViewWin : public testing::Test {
@@ -122,7 +130,8 @@ class ViewWin : public testing::Test {
     ClearMeasures();
     viewState.lineHeight = 0;
     BindTextExpander(nullptr);
-    if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
+    std::error_code ec;
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
   }
 
   static void SetColour(int index, int r, int g, int b) {
@@ -136,10 +145,9 @@ class ViewWin : public testing::Test {
   // with one, missing data fails the test.
   void Load(const std::vector<const char*>& names, const std::vector<int>& heights = {}) {
     if (install_.empty()) GTEST_SKIP() << "TARVA_INSTALL_DIR (the built installation) is not set";
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    scratch_ = std::string(temp) + "tarva-view-test";
-    std::filesystem::remove_all(scratch_);
+    scratch_ = ScratchName("tarva-view-test");
+    std::error_code ec;
+    std::filesystem::remove_all(scratch_, ec);
     std::filesystem::create_directories(scratch_);
     CopyBounded(userDataDirectory, APP_PATH_SIZE, scratch_.c_str());
     loadedCount = 0;
@@ -150,12 +158,30 @@ class ViewWin : public testing::Test {
       ASSERT_FALSE(ec) << "missing from the installation: " << path;
       DescribeFile(names[k], static_cast<uint32_t>(size), &loadedSlots[loadedCount]);
       MakeDefaultFont(loadedSlots[loadedCount], &slotFonts[loadedCount]);
+      if (loadedSlots[loadedCount].rightToLeft)
+        UseFace(std::string(names[k]).rfind("ARABIC", 0) == 0 ? "Amiri Quran" : "Amiri",
+                &slotFonts[loadedCount]);
       if (k < heights.size()) slotFonts[loadedCount].height = heights[k];
       ++loadedCount;
     }
     ASSERT_EQ(LOAD_OK, LoadTexts(nullptr, 1));
     ASSERT_EQ(115u, chapterCount);
     ASSERT_GT(viewState.lineHeight, 0);
+  }
+
+  // Arabic script is read in Amiri (Amiri Quran for the Qur'an's text):
+  // Wine's shaper mangles Noto Naskh Arabic's composed marks in the Uthmani
+  // text. Amiri's cell is 4.2 em high, so its size is set, not derived.
+  static void UseFace(const char* face, FontDescription* font) {
+    FontDescription amiri;
+    int pixelsPerInch = 96;
+    ASSERT_TRUE(LookUpFontFace(face, 178, &amiri, &pixelsPerInch)) << face << " is not installed";
+    amiri.height = -24;
+    amiri.width = amiri.escapement = amiri.orientation = 0;
+    amiri.weight = 400;
+    amiri.italic = amiri.underline = amiri.strikeOut = 0;
+    amiri.charset = font->charset;
+    *font = amiri;
   }
 
   // Lays out and shows chapter c; false when nothing was drawn.
