@@ -148,7 +148,7 @@ void PutBody(Page& page, int chapter) {
   if (r.kind == KIND_TITLE) page.Put("<font size=5><b><center>\n");
   if (r.kind == KIND_OPENING) page.Put("<font size=3><b><center>\n");
   for (;;) {
-    page.Text(r, false);
+    page.Text(r, true);  // a '<' or '&' in a translation must not become markup
     const unsigned endedKind = r.kind;
     TextRecord next;
     bool more = false;

@@ -151,8 +151,9 @@ TEST_F(HtmlExport, ChapterBodyFollowsTheRecordRules) {
       Between(page, Crlf("<tr><td align=\"left\" valign=\"top\">\n"), Crlf("<br>\n</td></tr>"));
   // Titles and openings centred, separators as line breaks, English verses
   // numbered [1.n], Arabic ones with Arabic-Indic digits after two spaces.
+  // The text itself is escaped, so its '<' and '"' stay text.
   EXPECT_EQ(Crlf("<font size=5><b><center>\n"
-                 "The \"Opening\" <1></center></font></b>\n<br>\n"
+                 "The &quot;Opening&quot; &lt;1&gt;</center></font></b>\n<br>\n"
                  "<font size=5><b><center>\n\xD8\xA7<br>\n</center></font></b>\n<br>\n"
                  "<font size=3><b><center>\nIn the name</center></font></b>\n<br>\n"
                  "<font size=3><b><center>\n\xD8\xA8<br>\n</center></font></b>\n<br>\n"
