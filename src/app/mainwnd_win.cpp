@@ -232,7 +232,7 @@ LRESULT OnMenuSelect(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
   if (id == TIMER_START_RECITATION)
     PlayerOnTimer(window);
-  else if (id == TIMER_TITLE_ANIMATION)
+  else if (id == TITLE_TIMER_ID)
     OnTitleTimer(window);
   return 0;
 }

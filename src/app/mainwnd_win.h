@@ -9,10 +9,8 @@
 enum : UINT {
   WM_TARVA_NOTIFY = 8003,  // wParam 0: a recitation ended; 4: the start-up animation ended
 };
-enum : UINT_PTR {
-  TIMER_START_RECITATION = 8001,
-  TIMER_TITLE_ANIMATION = 8004,
-};
+// Timer 8004, the title animation, belongs to the text view (TITLE_TIMER_ID).
+enum : UINT_PTR { TIMER_START_RECITATION = 8001 };
 
 // Screen values the layout and drawing read; refreshed on display changes.
 struct ScreenMetrics {
