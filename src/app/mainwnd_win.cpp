@@ -12,6 +12,7 @@
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
+#include "view/shaping_win.h"
 #include "view/surface_win.h"
 #include "view/textview.h"
 #include "view/textview_win.h"
@@ -53,6 +54,13 @@ void PostRelayout(HWND window) {
   PostMessageA(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
 }
 
+// Shaped word widths of earlier runs, so the first layout need not shape
+// every Arabic word again. Only a cache: no message when it cannot be kept.
+bool MeasuresPath(char* path, unsigned size) {
+  return userDataDirectory[0] && CopyBounded(path, size, userDataDirectory) &&
+         AppendBounded(path, size, "\\measures.dat");
+}
+
 LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   mainWindow = window;
   for (HBRUSH& b : mainState.sysBrushes) b = nullptr;
@@ -61,6 +69,8 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   ChromeCreate(window);  // also turns the menu bar on when neither bar is
   const bool animation = StartStartupAnimationIfWanted(window, mainState.screen.bitsPixel);
   textView = CreateTextView(window);
+  char measures[APP_PATH_SIZE];
+  if (MeasuresPath(measures, sizeof measures)) LoadShapedMeasures(measures);
   // A failed load leaves the program running with nothing to show.
   if (LoadTexts(window, 0) != LOAD_OK) loadedCount = 0;
   PlayerOnCreate(window);  // the play list, and the start-up sound when it is on
@@ -260,6 +270,8 @@ LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
   PlayerOnClose();
   TakeWindowSettings(window);
   SettingsFile(1);
+  char measures[APP_PATH_SIZE];
+  if (MeasuresPath(measures, sizeof measures)) SaveShapedMeasures(measures);
   DestroyWindow(window);
   return 0;
 }

@@ -7,6 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/lebytes.h"
+#include "view/measurestore.h"
+
 namespace {
 
 // A few fonts are in use at a time (one per loaded language, their fallback
@@ -17,6 +20,9 @@ struct CacheEntry {
   SCRIPT_CACHE cache;
   int glyphCount;  // glyphs in the face ('maxp'), 0 when unknown
   int height;      // tmHeight
+  // What the shaped widths depend on, without the handle: the face, its
+  // version ('head' checksum), size and style. Prefixes stored measures.
+  std::u16string identity;
 };
 constexpr int kCaches = 12;
 CacheEntry caches[kCaches];
@@ -29,12 +35,25 @@ CacheEntry& EntryFor(HDC dc) {
   CacheEntry& e = caches[nextCache];
   nextCache = (nextCache + 1) % kCaches;
   if (e.cache) ScriptFreeCache(&e.cache);
-  e = CacheEntry{font, nullptr, 0, 0};
+  e = CacheEntry{font, nullptr, 0, 0, {}};
   uint8_t count[2];
   if (GetFontData(dc, 0x7078616D /* 'maxp' */, 4, count, 2) == 2)
     e.glyphCount = count[0] << 8 | count[1];
   TEXTMETRICW tm;
   if (GetTextMetricsW(dc, &tm)) e.height = tm.tmHeight;
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  uint8_t checksum[4] = {};
+  GetFontData(dc, 0x64616568 /* 'head' */, 8, checksum, 4);
+  for (const wchar_t* c = face; *c; ++c) e.identity.push_back(static_cast<char16_t>(*c));
+  e.identity.push_back(u'\0');
+  const uint32_t fields[] = {static_cast<uint32_t>(tm.tmHeight), static_cast<uint32_t>(tm.tmAveCharWidth),
+                             static_cast<uint32_t>(tm.tmWeight), tm.tmItalic,
+                             GetLe32(checksum)};
+  for (uint32_t f : fields) {
+    e.identity.push_back(static_cast<char16_t>(f));
+    e.identity.push_back(static_cast<char16_t>(f >> 16));
+  }
   return e;
 }
 
@@ -149,10 +168,13 @@ const ShapedWord& ShapeWord(HDC dc, const wchar_t* text, int count, const SCRIPT
   return word;
 }
 
-// A piece of a run: one word, or the spaces between words.
+// A piece of a run: one word, or the spaces between words. Drawing shapes
+// it (word); measuring takes its width only (width), from the store when
+// an earlier run measured it.
 struct Piece {
   const ShapedWord* word;
   int first, count;
+  int width;
 };
 
 // A run of one script, direction and face, cut into pieces.
@@ -162,6 +184,60 @@ struct Run {
   int first, count;
   std::vector<Piece> pieces;
 };
+
+MeasureStore measureStore;
+
+// Distributes a shaped word's advances over its characters: each cluster's
+// advance to its first character, 0 to the rest.
+void ClusterAdvances(const ShapedWord& word, int count, int32_t* advances) {
+  const int glyphCount = static_cast<int>(word.glyphs.size());
+  // Each cluster's entry is the index of its first glyph in glyph order; its
+  // glyphs run up to the next larger entry of any cluster (or the end). That
+  // holds for both directions, as right-to-left entries only fall.
+  std::vector<int> starts(word.clusters.begin(), word.clusters.end());
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  for (int c = 0; c < count;) {
+    int end = c + 1;
+    while (end < count && word.clusters[end] == word.clusters[c]) ++end;
+    const int g0 = word.clusters[c];
+    auto next = std::upper_bound(starts.begin(), starts.end(), g0);
+    const int g1 = next == starts.end() ? glyphCount : *next;
+    int width = 0;
+    for (int g = g0; g < g1 && g < glyphCount; ++g) width += word.advances[g];
+    advances[c] = width;
+    for (int k = c + 1; k < end; ++k) advances[k] = 0;
+    c = end;
+  }
+}
+
+// A word's advances into advances[0 .. count-1]; its width, or -1 when it
+// cannot be shaped.
+int MeasureWord(HDC dc, const wchar_t* text, int count, const SCRIPT_ANALYSIS& analysis,
+                HFONT font, int* advances) {
+  RunFont selected(dc, font);
+  std::u16string key = EntryFor(dc).identity;
+  key.push_back(static_cast<char16_t>(analysis.eScript));
+  key.push_back(static_cast<char16_t>(analysis.fRTL | analysis.fLayoutRTL << 1 |
+                                      analysis.fLogicalOrder << 2 | analysis.s.uBidiLevel << 3));
+  key.append(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(count));
+  const MeasuredWord* stored = measureStore.Find(key);
+  if (!stored) {
+    const ShapedWord& word = ShapeWord(dc, text, count, analysis, nullptr);
+    if (!word.ok) return -1;
+    MeasuredWord measured;
+    measured.advances.resize(static_cast<size_t>(count));
+    ClusterAdvances(word, count, measured.advances.data());
+    measured.width = word.width;
+    stored = measureStore.Put(key, static_cast<size_t>(count), measured);
+    if (!stored) {  // too long to keep: use it this once
+      std::copy(measured.advances.begin(), measured.advances.end(), advances);
+      return measured.width;
+    }
+  }
+  std::copy(stored->advances.begin(), stored->advances.end(), advances);
+  return stored->width;
+}
 
 bool Lacks(const FontFallback* fallback, wchar_t u) {
   return u < fallback->size && fallback->lacks[u] != 0;
@@ -193,9 +269,10 @@ void SplitByFace(const wchar_t* text, const SCRIPT_ITEM& item, int count,
 }
 
 // Splits text into runs and their pieces shaped in the paragraph's
-// direction; false when Uniscribe fails.
+// direction; false when Uniscribe fails. With advances, the pieces are only
+// measured, into advances[0 .. n-1].
 bool ShapeRun(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFallback* fallback,
-              std::vector<Run>& runs) {
+              std::vector<Run>& runs, int* advances = nullptr) {
   SCRIPT_CONTROL control = {};
   SCRIPT_STATE state = {};
   state.uBidiLevel = rightToLeft ? 1 : 0;
@@ -221,9 +298,15 @@ bool ShapeRun(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFa
       const bool space = text[k] == L' ';
       int stop = k + 1;
       while (stop < end && (text[stop] == L' ') == space) ++stop;
-      const ShapedWord& word = ShapeWord(dc, text + k, stop - k, run.analysis, run.font);
-      if (!word.ok) return false;
-      run.pieces.push_back(Piece{&word, k, stop - k});
+      if (advances) {
+        const int width = MeasureWord(dc, text + k, stop - k, run.analysis, run.font, advances + k);
+        if (width < 0) return false;
+        run.pieces.push_back(Piece{nullptr, k, stop - k, width});
+      } else {
+        const ShapedWord& word = ShapeWord(dc, text + k, stop - k, run.analysis, run.font);
+        if (!word.ok) return false;
+        run.pieces.push_back(Piece{&word, k, stop - k, word.width});
+      }
       k = stop;
     }
   }
@@ -233,7 +316,7 @@ bool ShapeRun(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFa
 int RunsWidth(const std::vector<Run>& runs) {
   int total = 0;
   for (const Run& run : runs)
-    for (const Piece& piece : run.pieces) total += piece.word->width;
+    for (const Piece& piece : run.pieces) total += piece.width;
   return total;
 }
 
@@ -271,33 +354,11 @@ int DrawRuns(HDC dc, int x, int y, const std::vector<Run>& runs, const RECT* cli
 int ShapeText(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFallback* fallback,
               int* advances) {
   if (n < 1) return 0;
-  for (int i = 0; i < n; ++i) advances[i] = 0;
   std::vector<Run> runs;
-  if (!ShapeRun(dc, text, n, rightToLeft, fallback, runs)) return 0;
-  std::vector<int> starts;
-  for (const Run& run : runs)
-    for (const Piece& piece : run.pieces) {
-      const ShapedWord& word = *piece.word;
-      const int glyphCount = static_cast<int>(word.glyphs.size());
-      // Each cluster's entry is the index of its first glyph in glyph order;
-      // its glyphs run up to the next larger entry of any cluster (or the
-      // end). That holds for both directions, as right-to-left entries only
-      // fall.
-      starts.assign(word.clusters.begin(), word.clusters.end());
-      std::sort(starts.begin(), starts.end());
-      starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-      for (int c = 0; c < piece.count;) {
-        int end = c + 1;
-        while (end < piece.count && word.clusters[end] == word.clusters[c]) ++end;
-        const int g0 = word.clusters[c];
-        auto next = std::upper_bound(starts.begin(), starts.end(), g0);
-        const int g1 = next == starts.end() ? glyphCount : *next;
-        int width = 0;
-        for (int g = g0; g < g1 && g < glyphCount; ++g) width += word.advances[g];
-        advances[piece.first + c] = width;
-        c = end;
-      }
-    }
+  if (!ShapeRun(dc, text, n, rightToLeft, fallback, runs, advances)) {
+    for (int i = 0; i < n; ++i) advances[i] = 0;
+    return 0;
+  }
   return RunsWidth(runs);
 }
 
@@ -319,6 +380,14 @@ int DrawShapedText(HDC dc, int x, int y, const wchar_t* text, int n, bool rightT
   if (!ShapeRun(dc, text, n, rightToLeft, fallback, runs)) return 0;
   return DrawRuns(dc, x, y, runs, clip, TA_BASELINE);
 }
+
+bool LoadShapedMeasures(const char* path) { return measureStore.Load(path); }
+
+bool SaveShapedMeasures(const char* path) {
+  return !measureStore.Changed() || measureStore.Save(path);
+}
+
+void ForgetShapedMeasures() { measureStore.Clear(); }
 
 void ResetShapingCaches() {
   shapedWords.clear();  // keyed by font handles, which are about to be reused

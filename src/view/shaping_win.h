@@ -38,5 +38,13 @@ int ShapeText(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFa
 int DrawShapedText(HDC dc, int x, int y, const wchar_t* text, int n, bool rightToLeft,
                    const FontFallback* fallback, const RECT* clip);
 
-// Shaping caches are kept per font; call when fonts are deleted.
+// Shaping caches are kept per font; call when fonts are deleted. The
+// measures of shaped words are kept by face, size and text instead, and stay.
 void ResetShapingCaches();
+
+// The word measures of earlier runs: read at start (a missing or damaged
+// file leaves none), written at close when new words were measured.
+bool LoadShapedMeasures(const char* path);
+bool SaveShapedMeasures(const char* path);
+// Drops them, so the next layout shapes every word (a first run).
+void ForgetShapedMeasures();

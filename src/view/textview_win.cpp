@@ -146,7 +146,7 @@ void Blit(void* window, void* dc) { BlitSurface(static_cast<HWND>(window), stati
 
 unsigned SetTitleTimer(unsigned ms) {
   if (!settings.titleAnimation || !Main()) return 0;
-  return SetTimer(Main(), TITLE_TIMER_ID, ms, nullptr) ? TITLE_TIMER_ID : 0;
+  return SetTimer(Main(), TITLE_TIMER_ID, ms, nullptr) ? static_cast<unsigned>(TITLE_TIMER_ID) : 0u;
 }
 
 void KillTitleTimerSeam(unsigned id) {

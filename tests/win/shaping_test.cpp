@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(Canvas, LongRecordIsMeasuredWhole) {
   const int width = ShapeRightToLeft(dc_, text.c_str(), n, adv.data());
   EXPECT_GT(width, 0);
   EXPECT_EQ(width, std::accumulate(adv.begin(), adv.end(), 0));
+}
+
+TEST_F(Canvas, StoredMeasuresComeBackForTheSameFaceAndSizeOnly) {
+  const int n = static_cast<int>(wcslen(kBasmala));
+  ForgetShapedMeasures();
+  std::vector<int> fresh(n), stored(n), smaller(n);
+  const int width = ShapeRightToLeft(dc_, kBasmala, n, fresh.data());
+  ASSERT_GT(width, 100);
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string path = std::string(temp) + "measures-" + std::to_string(GetCurrentProcessId());
+  ASSERT_TRUE(SaveShapedMeasures(path.c_str()));
+  ForgetShapedMeasures();
+  ResetShapingCaches();
+  ASSERT_TRUE(LoadShapedMeasures(path.c_str()));
+  DeleteFileA(path.c_str());
+  EXPECT_EQ(width, ShapeRightToLeft(dc_, kBasmala, n, stored.data()));
+  EXPECT_EQ(fresh, stored);
+  // The same face at half the size is measured anew, not taken from the store.
+  HFONT half = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ARABIC_CHARSET, 0, 0,
+                           ANTIALIASED_QUALITY, 0, L"Amiri");
+  HGDIOBJ was = SelectObject(dc_, half);
+  const int halfWidth = ShapeRightToLeft(dc_, kBasmala, n, smaller.data());
+  SelectObject(dc_, was);
+  DeleteObject(half);
+  EXPECT_NEAR(width / 2, halfWidth, width / 10);
 }
 
 }  // namespace

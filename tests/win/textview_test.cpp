@@ -469,7 +469,9 @@ TEST_F(ViewWin, TitleAnimationRunsOnItsTimerAndStopsForInput) {
   const int painted = OnTitleTimer(main_);
   EXPECT_GT(painted, 0);
   // Another test's window taking the focus meanwhile stops it early, rightly.
-  if (GetFocus() == view_) EXPECT_EQ(columns, painted);
+  if (GetFocus() == view_) {
+    EXPECT_EQ(columns, painted);
+  }
 }
 
 TEST_F(ViewWin, SelectionIsCopiedIntoTheSearchBox) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "view/shaping_win.h"
 #include "view_fixture.h"
 
 namespace {
@@ -47,17 +48,36 @@ TEST_F(ViewBench, LayoutAndRenderChapterTwoInFourLanguages) {
   for (int placement : {PLACEMENT_LIST, PLACEMENT_BOOK}) {
     settings.placementMode = placement;
     ASSERT_NE(LAYOUT_NOTHING, LayoutChapter(2, LayoutFromStart));  // the surface for this view
-    // Cold: nothing shaped yet, as after loading or a change of fonts; warm:
-    // a re-layout (a resize, or coming back to the chapter).
-    std::vector<double> coldMs;
+    // Cold: nothing shaped yet, as at the first start or after a change of
+    // fonts; stored: a later start, with the word measures read back from
+    // the file the previous run wrote (reading it is timed too); warm: a
+    // re-layout (a resize, or coming back to the chapter).
+    std::vector<double> coldMs, storedMs;
+    const std::string store = viewtest::ScratchName("measures.dat");
+    double readMs = 0;
     for (int k = 0; k < 3; ++k) {
+      ForgetShapedMeasures();
       RebuildMeasures(0);
-      const double start = Now();
+      double start = Now();
       LayoutChapter(2, LayoutFromStart);
       coldMs.push_back(Now() - start);
+      ASSERT_TRUE(SaveShapedMeasures(store.c_str()));
+      ForgetShapedMeasures();
+      RebuildMeasures(0);
+      start = Now();
+      ASSERT_TRUE(LoadShapedMeasures(store.c_str()));
+      readMs = Now() - start;
+      LayoutChapter(2, LayoutFromStart);
+      storedMs.push_back(Now() - start);
     }
+    DeleteFileA(store.c_str());
     std::sort(coldMs.begin(), coldMs.end());
+    std::sort(storedMs.begin(), storedMs.end());
     const Figures cold{coldMs.front(), coldMs[1]};
+    std::printf("%s view: layout with stored measures best %.1f ms median %.1f ms "
+                "(reading them %.1f ms)\n",
+                placement == PLACEMENT_BOOK ? "book" : "list", storedMs.front(), storedMs[1],
+                readMs);
     const Figures layout = Time(5, [](int) { LayoutChapter(2, LayoutFromStart); });
     const int lines = viewState.lineCount;
     const int step = std::max<int>(
