@@ -1,6 +1,8 @@
 #include "view/textview_win.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/appstate.h"
 #include "app/dispatch_win.h"
@@ -91,7 +93,27 @@ LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+// The view's text says where the reader is, for screen readers and other
+// programs that ask a window for its text.
+int WhereText(char* out, size_t size) {
+  const int n = std::snprintf(out, size, "Chapter %d, line %d, %s view", settings.shownChapter,
+                              viewState.topLine, BookView() ? "book" : "list");
+  return n < 0 ? 0 : std::min(n, static_cast<int>(size) - 1);
+}
+
+LRESULT OnGetText(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  char text[80];
+  const int length = WhereText(text, sizeof text);
+  if (message == WM_GETTEXTLENGTH) return length;
+  if (wParam == 0 || !lParam) return 0;
+  const int copied = std::min(length, static_cast<int>(wParam) - 1);
+  std::memcpy(reinterpret_cast<char*>(lParam), text, static_cast<size_t>(copied));
+  reinterpret_cast<char*>(lParam)[copied] = '\0';
+  return copied;
+}
+
 const WinMessageEntry viewMessages[] = {
+    {WM_GETTEXT, OnGetText},       {WM_GETTEXTLENGTH, OnGetText},
     {WM_PAINT, OnPaint},           {WM_SIZE, OnSize},
     {WM_KEYDOWN, OnScroll},        {WM_VSCROLL, OnScroll},
     {WM_LBUTTONDOWN, OnLeftDown},  {WM_LBUTTONUP, OnLeftUp},

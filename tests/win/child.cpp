@@ -44,7 +44,7 @@ int RunChildScenario(int argc, char** argv) {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
-  return 99;  // unknown scenario, or ShowError came back
+  return RunProbeScenario(argc, argv);  // 99: unknown scenario, or ShowError came back
 }
 
 ChildResult RunChild(const std::string& args, void (*onRunning)(DWORD pid, void* ctx), void* ctx) {

@@ -6,6 +6,9 @@
 
 // Runs a named scenario in this process (argv[0] is its name).
 int RunChildScenario(int argc, char** argv);
+// The probes of end-to-end scripts (tests/win/probes.cpp); 99 when argv[0]
+// names none of them.
+int RunProbeScenario(int argc, char** argv);
 
 struct ChildResult {
   DWORD exitCode = 0xFFFFFFFF;

@@ -33,7 +33,8 @@ int RunSettings(int argc, char** argv) {
 }
 
 // The starting file of an installation: the initial values, the default
-// palette, and no languages (the program then picks the default ones).
+// palette, the first chapter open, and no languages (the program then
+// picks the default ones).
 // The program's initial colour indices give near-white text on pink in that
 // palette; a new reader gets black text on the paper picture instead.
 int RunMakeSettings(int argc, char** argv) {
@@ -44,6 +45,7 @@ int RunMakeSettings(int argc, char** argv) {
   settings.searchIndex = 47;       // ramp 2, last entry: red
   settings.backgroundIndex = 175;  // ramp 10, last entry: light paper
   settings.backgroundImage = 1;    // images\page4.bmp, set at start-up
+  settings.shownChapter = 1;       // the first chapter, not the texts' notes
   loadedCount = 0;
   if (WriteSettingsFile(argv[1]) != SETTINGS_OK) {
     std::fprintf(stderr, "tarvacli: cannot write %s\n", argv[1]);
