@@ -1,13 +1,16 @@
 // Probes an end-to-end script runs beside the program to find where to click
-// and what it shows: they only ask the program's windows, never change them.
+// and what it shows (they only ask the program's windows, never change them),
+// and the start-up timing of the benchmarks.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,62 @@ int ListItemCentre(HWND list, const char* wanted) {
   return result;
 }
 
+struct Search {
+  DWORD pid;
+  bool found;
+};
+
+BOOL CALLBACK FindShown(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<Search*>(context);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid && IsWindowVisible(window)) {
+    search->found = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+double Now() {
+  LARGE_INTEGER t, f;
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+// Milliseconds from starting a program to its first idle moment with a
+// window shown (its first page painted), or a negative value on failure.
+// The program is then closed as a user would.
+double TimeStart(const char* exe) {
+  std::string command = std::string("\"") + exe + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  const double start = Now();
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi))
+    return -1;
+  WaitForInputIdle(pi.hProcess, 60000);
+  Search search{pi.dwProcessId, false};
+  for (int k = 0; k < 60000 && !search.found; ++k) {
+    EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) Sleep(1);
+  }
+  const double ms = Now() - start;
+  WaitForInputIdle(pi.hProcess, 60000);
+  HWND shown = nullptr;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == pi.dwProcessId && IsWindowVisible(w)) shown = w;
+  }
+  if (shown) PostMessageA(shown, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return search.found ? ms : -1;
+}
+
 }  // namespace
 
 // 99: not a probe of this file.
@@ -89,6 +148,21 @@ int RunProbeScenario(int argc, char** argv) {
     RECT r;
     GetClientRect(control, &r);
     PrintCentre(control, r);
+    return 0;
+  }
+  if (name == "time-start" && argc == 4) {  // program floor runs
+    std::vector<double> program, floor;
+    for (int run = 0; run < std::atoi(argv[3]); ++run) {
+      floor.push_back(TimeStart(argv[2]));
+      program.push_back(TimeStart(argv[1]));
+      if (floor.back() < 0 || program.back() < 0) return 1;
+    }
+    std::sort(program.begin(), program.end());
+    std::sort(floor.begin(), floor.end());
+    const double p = program[program.size() / 2], f = floor[floor.size() / 2];
+    std::printf("start to first page: program median %.0f ms (best %.0f), floor median %.0f ms "
+                "(best %.0f), ratio %.2f\n",
+                p, program.front(), f, floor.front(), p / f);
     return 0;
   }
   return 99;
