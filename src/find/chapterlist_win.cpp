@@ -10,6 +10,7 @@
 #include "chrome/chrome_win.h"
 #include "chrome/commands.h"
 #include "chrome/statusbar.h"
+#include "find/collate.h"
 #include "find/collate_win.h"
 #include "find/finddialogs_win.h"
 #include "find/keys.h"
@@ -586,4 +587,19 @@ void ChapterListClose() {
   }
   ReadSearchBox();
   SaveSearchKeys();
+}
+
+void ForgetChapterList() {
+  SetTextViewSearchBox(nullptr);
+  searchBox = listBox = nullptr;
+  owner = nullptr;
+  BindFindHooks(FindHooks{});
+  BindChapterListRefresh(nullptr);
+  BindLanguageHooks(LanguageHooks{});
+  BindCollation(nullptr);
+  if (listFont) DeleteObject(listFont);
+  listFont = nullptr;
+  listFontSize = 0;
+  listFontSlot = -1;
+  rowHeight = 0;
 }

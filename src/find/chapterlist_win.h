@@ -56,5 +56,9 @@ void SplitterMouseMove(HWND mainWindow, LPARAM lParam);
 void SplitterButtonUp(HWND mainWindow);
 int SplitterState();
 
+// Forgets the windows (destroyed with their parent) and the bindings; for
+// tests that make the list again in another window.
+void ForgetChapterList();
+
 // At close: the list's rectangle into the settings and the keys saved.
 void ChapterListClose();
