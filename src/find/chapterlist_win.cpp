@@ -271,8 +271,12 @@ void SetListRedraw(int on) {
   for (HWND w : {searchBox, listBox})
     if (w) SendMessageW(w, WM_SETREDRAW, on ? TRUE : FALSE, 0);
   if (on) {
-    for (HWND w : {searchBox, listBox})
-      if (w) InvalidateRect(w, nullptr, TRUE);
+    for (HWND w : {searchBox, listBox}) {
+      if (!w) continue;
+      // Redraw on also marks a window visible: a hidden list stays hidden.
+      if (!settings.chapterListShown) ShowWindow(w, SW_HIDE);
+      InvalidateRect(w, nullptr, TRUE);
+    }
   }
 }
 

@@ -100,4 +100,7 @@ shopt -u nocasematch
 import -window root "$shots/search-key-reopened.png"
 close
 trap - EXIT
+# Saved again over the old file: still the one key, and no new file left.
+[ "$(od -An -tu4 -N8 "$isv" | tr -s ' ')" = " 16382 1" ] || { echo "the key was lost"; exit 1; }
+[ ! -e "$isv.new" ] || { echo "the new key file was not put in place"; exit 1; }
 echo "ok"

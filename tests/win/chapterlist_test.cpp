@@ -197,6 +197,19 @@ TEST_F(ChapterListWin, ListFontStepsFrom8To24) {
   EXPECT_EQ(8, settings.chapterListFontSize);
   EXPECT_EQ(list, ChapterListWindow());
   EXPECT_EQ(CHAPTER_ROWS, Rows());
+
+  // A hidden list stays hidden when the font makes it anew.
+  ASSERT_TRUE(IsWindowVisible(ChapterListWindow()));
+  Command(COMMAND_LIST_WINDOW);
+  EXPECT_EQ(0, settings.chapterListShown);
+  EXPECT_FALSE(IsWindowVisible(ChapterListWindow()));
+  Command(COMMAND_LIST_FONT_BIGGER);
+  EXPECT_EQ(10, settings.chapterListFontSize);
+  EXPECT_FALSE(IsWindowVisible(ChapterListWindow()));
+  EXPECT_FALSE(IsWindowVisible(SearchBoxWindow()));
+  Command(COMMAND_LIST_WINDOW);
+  EXPECT_TRUE(IsWindowVisible(ChapterListWindow()));
+  EXPECT_TRUE(IsWindowVisible(SearchBoxWindow()));
 }
 
 TEST_F(ChapterListWin, SearchOptionsDialogAndTheKeyFile) {
