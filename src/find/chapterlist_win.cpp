@@ -19,8 +19,8 @@
 #include "text/catalog.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
-#include "view/surface_win.h"
 #include "view/glyphs_win.h"
+#include "view/surface_win.h"
 #include "view/textview.h"
 #include "view/textview_win.h"
 
@@ -36,7 +36,7 @@ HWND owner;
 HWND searchBox;
 HWND listBox;
 HFONT listFont;
-int listFontSize;   // the size listFont was made at, 0 before the first
+int listFontSize;  // the size listFont was made at, 0 before the first
 int listFontSlot = -1;
 int listFontPixels;  // its height value, made positive
 int rowHeight;       // tmHeight of listFont, 0 when none was measured
@@ -126,7 +126,8 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (message == WM_ERASEBKGND) {
     RECT rc;
     GetClientRect(window, &rc);
-    FillRect(reinterpret_cast<HDC>(wParam), &rc, patternBrush ? patternBrush : chromeLook.darkBrush);
+    FillRect(reinterpret_cast<HDC>(wParam), &rc,
+             patternBrush ? patternBrush : chromeLook.darkBrush);
     return 1;
   }
   return CallWindowProcW(listBoxProc, window, message, wParam, lParam);
@@ -440,8 +441,8 @@ LRESULT ChapterListDrawItem(WPARAM wParam, LPARAM lParam) {
   HDC dc = dis->hDC;
   const RECT& rc = dis->rcItem;
   const bool selected = (dis->itemState & ODS_SELECTED) != 0;
-  HBRUSH back = patternBrush ? patternBrush
-                             : (selected ? chromeLook.greyBrush : chromeLook.darkBrush);
+  HBRUSH back =
+      patternBrush ? patternBrush : (selected ? chromeLook.greyBrush : chromeLook.darkBrush);
   FillRect(dc, &rc, back);
   if (selected) {
     HGDIOBJ oldPen = SelectObject(dc, chromeLook.lightPen);
@@ -569,8 +570,7 @@ void SplitterMouseMove(HWND window, LPARAM lParam) {
 
 void SplitterButtonUp(HWND window) {
   if (splitter == SPLITTER_NONE) return;
-  if (GetCapture() == window || (toolBarWindow && GetCapture() == toolBarWindow))
-    ReleaseCapture();
+  if (GetCapture() == window || (toolBarWindow && GetCapture() == toolBarWindow)) ReleaseCapture();
   if (splitter == SPLITTER_DRAGGING && listBox) {
     SendMessageW(listBox, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listBox, nullptr, TRUE);

@@ -48,7 +48,8 @@ INT_PTR OnOptionsInit(HWND dialog, UINT, WPARAM, LPARAM) {
 
 INT_PTR OnOptionsOk(HWND dialog, uint16_t, uint16_t, LPARAM) {
   int checks[4];
-  for (int k = 0; k < 4; ++k) checks[k] = IsDlgButtonChecked(dialog, kOptionControls[k]) == BST_CHECKED;
+  for (int k = 0; k < 4; ++k)
+    checks[k] = IsDlgButtonChecked(dialog, kOptionControls[k]) == BST_CHECKED;
   char name[SETTINGS_TEXT_SIZE] = "";
   GetDlgItemTextA(dialog, IDC_SO_KEY_FILE, name, sizeof name);
   ApplySearchOptions(checks, name);
@@ -134,13 +135,13 @@ INT_PTR OnPlanInit(HWND dialog, UINT, WPARAM, LPARAM) {
   LVCOLUMNA column = {};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
   column.cx = 600;
-  column.pszText = const_cast<char*>("Select Day item and click on OK button to start reading from");
+  column.pszText =
+      const_cast<char*>("Select Day item and click on OK button to start reading from");
   SendMessageA(days, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
   HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
   if (images) {
-    if (HICON icon = static_cast<HICON>(LoadImageA(ChromeInstance(),
-                                                   MAKEINTRESOURCEA(IDI_TAB_CALENDAR), IMAGE_ICON,
-                                                   16, 16, 0))) {
+    if (HICON icon = static_cast<HICON>(LoadImageA(
+            ChromeInstance(), MAKEINTRESOURCEA(IDI_TAB_CALENDAR), IMAGE_ICON, 16, 16, 0))) {
       ImageList_AddIcon(images, icon);
       DestroyIcon(icon);
     }
@@ -166,9 +167,8 @@ INT_PTR OnPlanLanguage(HWND dialog, uint16_t, uint16_t code, LPARAM lParam) {
 }
 
 INT_PTR OnPlanOk(HWND dialog, uint16_t, uint16_t, LPARAM) {
-  const LRESULT day =
-      SendDlgItemMessageA(dialog, IDC_PLAN_DAYS, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                          LVNI_SELECTED);
+  const LRESULT day = SendDlgItemMessageA(dialog, IDC_PLAN_DAYS, LVM_GETNEXTITEM,
+                                          static_cast<WPARAM>(-1), LVNI_SELECTED);
   if (day >= 0 && day < PLAN_DAYS) OpenDayMark(static_cast<int>(day));
   EndDialog(dialog, 1);
   return TRUE;

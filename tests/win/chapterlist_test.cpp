@@ -70,11 +70,11 @@ class ChapterListWin : public ViewWin {
   void Command(uint16_t id) { FindCommand(main_, id); }
 };
 
-#define OPEN()                                                \
-  do {                                                        \
-    VIEW_LOAD({"ARABIC.TX_", "ENG_Q.TX_"});                   \
-    Open();                                                   \
-    if (HasFatalFailure()) return;                            \
+#define OPEN()                              \
+  do {                                      \
+    VIEW_LOAD({"ARABIC.TX_", "ENG_Q.TX_"}); \
+    Open();                                 \
+    if (HasFatalFailure()) return;          \
   } while (0)
 
 TEST_F(ChapterListWin, RowsSearchAndKeyRows) {
@@ -100,8 +100,8 @@ TEST_F(ChapterListWin, RowsSearchAndKeyRows) {
 
   Command(COMMAND_ADD_KEY);
   ASSERT_EQ(CHAPTER_ROWS + 1, Rows());
-  const std::string key = "[" + std::to_string(first.chapter) + ":" +
-                          std::to_string(first.verse) + "] mercy";
+  const std::string key =
+      "[" + std::to_string(first.chapter) + ":" + std::to_string(first.verse) + "] mercy";
   EXPECT_EQ(key, Label(CHAPTER_ROWS));
   Command(COMMAND_ADD_KEY);  // the same case again
   ASSERT_EQ(1u, Messages().size());

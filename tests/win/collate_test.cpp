@@ -76,7 +76,8 @@ TEST(CollateWin, TheScanComparesWordLengthRuns) {
 TEST(CollateWin, LatinScanFindsWhatTheComparisonFinds) {
   BindMessageSeam([](void*, const char*, const char*, unsigned) -> int { return RPT_IDOK; },
                   nullptr);
-  const char file[] = "\n@P\nx\n@One\nx\n[1] Mercy, m\xC3\xA9rcy x-mercy MERCY 9mercy me\xCC\x81rc\n";
+  const char file[] =
+      "\n@P\nx\n@One\nx\n[1] Mercy, m\xC3\xA9rcy x-mercy MERCY 9mercy me\xCC\x81rc\n";
   const TextBody body{reinterpret_cast<const uint8_t*>(file), sizeof file - 1};
   loadedCount = 1;
   loadedSlots[0] = LanguageSlot{};
@@ -88,8 +89,8 @@ TEST(CollateWin, LatinScanFindsWhatTheComparisonFinds) {
   SearchWord words[1] = {{0, 5}};
   std::vector<uint32_t> offsets;
   for (int caseSensitive : {0, 1}) {
-    SearchRequest request{reinterpret_cast<const uint16_t*>(word.data()), words, 1, 0,
-                          caseSensitive, 0, 0, 0, 0};
+    SearchRequest request{
+        reinterpret_cast<const uint16_t*>(word.data()), words, 1, 0, caseSensitive, 0, 0, 0, 0};
     caseTable.count = 0;
     EXPECT_EQ(FIND_DONE, ScanForCases(request));
     for (int i = 0; i < caseTable.count; ++i) offsets.push_back(caseTable.cases[i].lineOffset);

@@ -66,9 +66,8 @@ TEST_F(SearchBench, TwoWordsInFourLanguagesThroughCompareStringW) {
     }
     std::sort(ms.begin(), ms.end());
     EXPECT_GT(caseTable.count, 0);
-    std::printf("two-word search, %s, %u units, %d cases: best %.1f ms median %.1f ms\n",
-                kind.name, loadedTextLength, static_cast<int>(caseTable.count), ms.front(),
-                ms[ms.size() / 2]);
+    std::printf("two-word search, %s, %u units, %d cases: best %.1f ms median %.1f ms\n", kind.name,
+                loadedTextLength, static_cast<int>(caseTable.count), ms.front(), ms[ms.size() / 2]);
   }
 }
 
