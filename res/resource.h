@@ -87,3 +87,25 @@
 #define IDCUR_TEXT_SELECT 3906
 #define IDCUR_OPEN_HAND 3907
 #define IDCUR_GRABBING_HAND 3908
+
+// ---- Chapter list, search options and the reading plan ---------------------
+#define IDC_CHAPTER_LIST 7011
+#define IDC_SEARCH_BOX 7012
+// Row marks of the chapter list (chapters, search keys) and its background.
+#define IDB_CHAPTER_ROW 2000
+#define IDB_KEY_ROW 2001
+#define IDB_LIST_PATTERN 2809
+// Search options (command 5256), with the key file.
+#define IDD_SEARCH_OPTIONS 7504
+#define IDC_SO_NEAR 100
+#define IDC_SO_CASE 101
+#define IDC_SO_WORD 102
+#define IDC_SO_CHAPTER 103
+#define IDC_SO_KEY_FILE 104
+#define IDC_SO_BROWSE 105
+#define IDC_SO_HELP 9
+// Thirty-day reading plan (command 5259).
+#define IDD_THIRTY_DAYS 7517
+#define IDC_PLAN_DAYS 150
+#define IDC_PLAN_LANGUAGE 151
+#define IDC_PLAN_HELP 9

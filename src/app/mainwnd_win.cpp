@@ -8,6 +8,9 @@
 #include "audio/player_win.h"
 #include "chrome/chrome_win.h"
 #include "chrome/commands.h"
+#include "find/chapterlist_win.h"
+#include "find/keys.h"
+#include "resource.h"
 #include "side/about_win.h"
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
@@ -71,8 +74,10 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
   textView = CreateTextView(window);
   char measures[APP_PATH_SIZE];
   if (MeasuresPath(measures, sizeof measures)) LoadShapedMeasures(measures);
+  CreateChapterList(window);
   // A failed load leaves the program running with nothing to show.
   if (LoadTexts(window, 0) != LOAD_OK) loadedCount = 0;
+  ChapterListAfterLoad();
   PlayerOnCreate(window);  // the play list, and the start-up sound when it is on
   if (!(animation && settings.startAnimationWindow == 1)) SetForegroundWindow(window);
   if (settings.fullScreen) {
@@ -93,13 +98,14 @@ LRESULT OnSize(HWND window, UINT, WPARAM kind, LPARAM lParam) {
   in.placementMode = settings.placementMode;
   in.toolbarShown = toolBarShown != 0;
   in.statusShown = settings.statusBarShown != 0;
-  in.listShown = false;  // the chapter list window joins here
-  if (IsSplitterRequest(static_cast<unsigned>(kind), static_cast<uint32_t>(lParam),
-                        mainState.screen.vertRes))
-    in.splitterX = LOWORD(lParam);
+  ChapterListPlacement(&in);
+  const bool splitterRequest = IsSplitterRequest(
+      static_cast<unsigned>(kind), static_cast<uint32_t>(lParam), mainState.screen.vertRes);
+  if (splitterRequest) in.splitterX = LOWORD(lParam);
   const MainLayout layout = ComputeMainLayout(in);
   if (!layout.done) return 0;
   ChromeLayout(rc.right);
+  if (in.listShown) PlaceChapterList(layout.searchBox, layout.list, splitterRequest);
   if (textView) {
     const Rect& r = layout.text;
     RECT view;
@@ -165,6 +171,13 @@ LRESULT OnSelectMode(HWND, uint16_t, uint16_t, LPARAM) {
   return 0;
 }
 
+LRESULT OnFindCommand(HWND window, uint16_t id, uint16_t, LPARAM) {
+  return FindCommand(window, id);
+}
+LRESULT OnChapterListNotify(HWND, uint16_t, uint16_t code, LPARAM) {
+  return ChapterListNotify(code);
+}
+
 LRESULT OnLanguages(HWND window, uint16_t, uint16_t, LPARAM) { return ChooseLanguages(window); }
 LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
   return ShowGlobalOptions(window);
@@ -194,25 +207,26 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_GLOBAL_OPTIONS, OnGlobalOptions},
     {COMMAND_ABOUT, OnAbout},
     {COMMAND_SELECT_MODE, OnSelectMode},
+    {IDC_CHAPTER_LIST, OnChapterListNotify},
     // Owners still to come: routed, and nothing happens.
     {COMMAND_PRINT, NoOwner},
     {COMMAND_COPY_VIEW, NoOwner},
     {COMMAND_COPY_BOOK, NoOwner},
     {COMMAND_COPY_CHAPTER, NoOwner},
     {COMMAND_COPY_SELECTION, NoOwner},
-    {COMMAND_LIST_WINDOW, NoOwner},
+    {COMMAND_LIST_WINDOW, OnFindCommand},
     {COMMAND_NAMES, NoOwner},
-    {COMMAND_FIND, NoOwner},
-    {COMMAND_PREVIOUS_CASE, NoOwner},
-    {COMMAND_NEXT_CASE, NoOwner},
-    {COMMAND_CHANGE_LIST, NoOwner},
-    {COMMAND_ADD_KEY, NoOwner},
-    {COMMAND_SEARCH_OPTIONS, NoOwner},
-    {COMMAND_LIST_FONT_SMALLER, NoOwner},
-    {COMMAND_LIST_FONT_BIGGER, NoOwner},
-    {COMMAND_THIRTY_DAYS, NoOwner},
-    {COMMAND_DELETE_KEY, NoOwner},
-    {COMMAND_DELETE_ALL_KEYS, NoOwner},
+    {COMMAND_FIND, OnFindCommand},
+    {COMMAND_PREVIOUS_CASE, OnFindCommand},
+    {COMMAND_NEXT_CASE, OnFindCommand},
+    {COMMAND_CHANGE_LIST, OnFindCommand},
+    {COMMAND_ADD_KEY, OnFindCommand},
+    {COMMAND_SEARCH_OPTIONS, OnFindCommand},
+    {COMMAND_LIST_FONT_SMALLER, OnFindCommand},
+    {COMMAND_LIST_FONT_BIGGER, OnFindCommand},
+    {COMMAND_THIRTY_DAYS, OnFindCommand},
+    {COMMAND_DELETE_KEY, OnFindCommand},
+    {COMMAND_DELETE_ALL_KEYS, OnFindCommand},
     {COMMAND_FONTS, NoOwner},
     {COMMAND_COLOURS, NoOwner},
     {COMMAND_PRAYER_TIMES, NoOwner},
@@ -227,11 +241,12 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnMeasureItem(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  if (ChapterListMeasureItem(wParam, lParam)) return TRUE;
   return ChromeMeasureItem(window, wParam, lParam);
 }
 
 LRESULT OnDrawItem(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
-  ChromeDrawItem(window, wParam, lParam);
+  if (!ChapterListDrawItem(wParam, lParam)) ChromeDrawItem(window, wParam, lParam);
   return 1;
 }
 
@@ -269,6 +284,7 @@ LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
   StopPlayer(window);
   PlayerOnClose();
   TakeWindowSettings(window);
+  ChapterListClose();  // the list's rectangle and the search keys
   SettingsFile(1);
   char measures[APP_PATH_SIZE];
   if (MeasuresPath(measures, sizeof measures)) SaveShapedMeasures(measures);
@@ -279,6 +295,7 @@ LRESULT OnClose(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT OnQueryEndSession(HWND window, UINT, WPARAM, LPARAM) {
   StopPlayer(window);
   KillTitleTimer();
+  SaveSearchKeys();
   return 1;
 }
 
@@ -333,6 +350,19 @@ LRESULT OnCtlColor(HWND, UINT, WPARAM wParam, LPARAM) {
   return reinterpret_cast<LRESULT>(chromeLook.darkBrush);
 }
 
+LRESULT OnParentNotify(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  SplitterParentNotify(window, wParam, lParam);
+  return 0;
+}
+LRESULT OnMouseMove(HWND window, UINT, WPARAM, LPARAM lParam) {
+  SplitterMouseMove(window, lParam);
+  return 0;
+}
+LRESULT OnLeftButtonUp(HWND window, UINT, WPARAM, LPARAM) {
+  SplitterButtonUp(window);
+  return 0;
+}
+
 const WinMessageEntry mainMessages[] = {
     {WM_CREATE, OnCreate},
     {WM_SIZE, OnSize},
@@ -351,6 +381,9 @@ const WinMessageEntry mainMessages[] = {
     {WM_CTLCOLOREDIT, OnCtlColor},
     {WM_CTLCOLORLISTBOX, OnCtlColor},
     {WM_TARVA_NOTIFY, OnProgramNotify},
+    {WM_PARENTNOTIFY, OnParentNotify},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnLeftButtonUp},
 };
 const WinMessageTable mainMessageTable = MakeMessageTable(mainMessages, DEFAULT_WINDOW);
 

@@ -41,6 +41,11 @@ inline uint16_t FoldFast(uint16_t unit) {
   return unit >= 'A' && unit <= 'Z' ? static_cast<uint16_t>(unit + 32) : unit;
 }
 
+bool IsAsciiAlnum(uint16_t unit) {
+  return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') ||
+         (unit >= 'A' && unit <= 'Z');
+}
+
 // One scan over the loaded text; everything it reads is fixed for its run.
 struct Scan {
   const SearchRequest& request;
@@ -65,10 +70,16 @@ struct Scan {
   bool Hit(int k, uint32_t p) const {
     const SearchWord& word = request.words[k];
     if (p + word.length > length) return false;
+    const uint16_t u = text[p];
     if (native) {
-      const uint16_t u = text[p];
       if (u != firstUnits[k] && (request.caseSensitive || FoldFast(u) != firstUnits[k]))
         return false;
+    } else if (IsAsciiAlnum(u) && IsAsciiAlnum(firstUnits[k]) &&
+               FoldFast(u) != FoldFast(firstUnits[k])) {
+      // Two different ASCII letters or digits are never equal for a locale
+      // comparison either (neither is ignorable, neither expands); this
+      // spares the platform call at most positions of a Latin-script text.
+      return false;
     }
     return collate(locale, request.caseSensitive, request.text + word.start, word.length, text + p,
                    word.length) == 1;

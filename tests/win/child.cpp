@@ -1,6 +1,7 @@
 #include "child.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/report.h"
@@ -42,6 +43,41 @@ int RunChildScenario(int argc, char** argv) {
     RECT r;
     GetWindowRect(bar, &r);
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "post-command") && argc >= 2) {
+    HWND w = FindWindowA("Tarva", nullptr);
+    if (!w) return 1;
+    PostMessageA(w, WM_COMMAND, static_cast<WPARAM>(std::atoi(argv[1])), 0);
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "open-row") && argc >= 2) {
+    // Selects a row of the chapter list as a click does.
+    HWND w = FindWindowA("Tarva", nullptr);
+    HWND list = w ? GetDlgItem(w, 7011) : nullptr;
+    if (!list) return 1;
+    const int row = std::atoi(argv[1]);
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageA(w, WM_COMMAND, MAKEWPARAM(7011, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "probe-find")) {
+    // The chapter list and search box as the user sees them.
+    HWND w = FindWindowA("Tarva", nullptr);
+    HWND list = w ? GetDlgItem(w, 7011) : nullptr;
+    HWND box = w ? GetDlgItem(w, 7012) : nullptr;
+    if (!list || !box) return 1;
+    wchar_t text[300] = {};
+    // Another process's control: GetWindowTextW would not ask it.
+    SendMessageW(box, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text));
+    char utf8[1200] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    RECT r;
+    GetWindowRect(list, &r);
+    std::printf("box=%s\nrows=%ld\nselected=%ld\nvisible=%d\nlist=%ld %ld %ld %ld\n", utf8,
+                static_cast<long>(SendMessageA(list, LB_GETCOUNT, 0, 0)),
+                static_cast<long>(SendMessageA(list, LB_GETCURSEL, 0, 0)),
+                IsWindowVisible(list) ? 1 : 0, r.left, r.top, r.right, r.bottom);
     return 0;
   }
   return RunProbeScenario(argc, argv);  // 99: unknown scenario, or ShowError came back

@@ -71,4 +71,39 @@ TEST(CollateWin, TheScanComparesWordLengthRuns) {
   loadedCount = 0;
 }
 
+// The scan skips the platform call where two different ASCII letters meet;
+// the cases must be the ones the comparison alone gives.
+TEST(CollateWin, LatinScanFindsWhatTheComparisonFinds) {
+  BindMessageSeam([](void*, const char*, const char*, unsigned) -> int { return RPT_IDOK; },
+                  nullptr);
+  const char file[] =
+      "\n@P\nx\n@One\nx\n[1] Mercy, m\xC3\xA9rcy x-mercy MERCY 9mercy me\xCC\x81rc\n";
+  const TextBody body{reinterpret_cast<const uint8_t*>(file), sizeof file - 1};
+  loadedCount = 1;
+  loadedSlots[0] = LanguageSlot{};
+  loadedSlots[0].language = LANG_ENGLISH;
+  loadedSlots[0].subLanguage = SUBLANG_ENGLISH_US;
+  ASSERT_EQ(LOAD_OK, BuildLoadedText(&body, 1));
+  BindWin32Collation();
+  const std::u16string word = u"mercy";
+  SearchWord words[1] = {{0, 5}};
+  std::vector<uint32_t> offsets;
+  for (int caseSensitive : {0, 1}) {
+    SearchRequest request{
+        reinterpret_cast<const uint16_t*>(word.data()), words, 1, 0, caseSensitive, 0, 0, 0, 0};
+    caseTable.count = 0;
+    EXPECT_EQ(FIND_DONE, ScanForCases(request));
+    for (int i = 0; i < caseTable.count; ++i) offsets.push_back(caseTable.cases[i].lineOffset);
+    offsets.push_back(999);
+  }
+  // Without case: Mercy, m-e-acute-rcy (the accent is a mark to ignore),
+  // mercy after the hyphen and after the digit, MERCY. With case: not the
+  // capitals.
+  EXPECT_EQ((std::vector<uint32_t>{0, 7, 15, 21, 28, 999, 7, 15, 28, 999}), offsets);
+
+  BindCollation(nullptr);
+  ClearLoadedText();
+  loadedCount = 0;
+}
+
 }  // namespace
