@@ -8,7 +8,10 @@
 #include "audio/player_win.h"
 #include "chrome/chrome_win.h"
 #include "chrome/commands.h"
+#include "help/helpwnd_win.h"
+#include "publish/htmlexport_win.h"
 #include "side/about_win.h"
+#include "side/names_win.h"
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
@@ -191,7 +194,7 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_COPY_CHAPTER, NoOwner},
     {COMMAND_COPY_SELECTION, NoOwner},
     {COMMAND_LIST_WINDOW, NoOwner},
-    {COMMAND_NAMES, NoOwner},
+    {COMMAND_NAMES, NamesCommand},
     {COMMAND_FIND, NoOwner},
     {COMMAND_PREVIOUS_CASE, NoOwner},
     {COMMAND_NEXT_CASE, NoOwner},
@@ -206,8 +209,8 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_FONTS, NoOwner},
     {COMMAND_COLOURS, NoOwner},
     {COMMAND_PRAYER_TIMES, NoOwner},
-    {COMMAND_HTML_EXPORT, NoOwner},
-    {COMMAND_HELP, NoOwner},
+    {COMMAND_HTML_EXPORT, HtmlExportCommand},
+    {COMMAND_HELP, HelpCommand},
 
 };
 const WinCommandTable mainCommandTable = MakeCommandTable(mainCommands, DEFAULT_WINDOW);

@@ -187,6 +187,19 @@ void ApplyHtmlFontDefault(HtmlFont* font) {
   font->weight = 400;
 }
 
+void ApplyHtmlPathDefaults() {
+  char path[HTML_PATH_SIZE];
+  if (std::strlen(settings.htmlBackgroundImage) < 4) {
+    std::snprintf(path, sizeof path, "%s%cimages%cpage3.bmp", installDirectory, kSeparator,
+                  kSeparator);
+    CopyBounded(settings.htmlBackgroundImage, sizeof settings.htmlBackgroundImage, path);
+  }
+  if (std::strlen(settings.htmlDestination) < 4) {
+    std::snprintf(path, sizeof path, "%s%cRAduzu", userDataDirectory, kSeparator);
+    CopyBounded(settings.htmlDestination, sizeof settings.htmlDestination, path);
+  }
+}
+
 HtmlExportOptions HtmlOptionsFromSettings() {
   HtmlExportOptions o{};
   o.destination = settings.htmlDestination;
