@@ -188,15 +188,16 @@ void ApplyHtmlFontDefault(HtmlFont* font) {
 }
 
 void ApplyHtmlPathDefaults() {
-  char path[HTML_PATH_SIZE];
+  // A default that would not fit is left unset rather than cut.
   if (std::strlen(settings.htmlBackgroundImage) < 4) {
-    std::snprintf(path, sizeof path, "%s%cimages%cpage3.bmp", installDirectory, kSeparator,
-                  kSeparator);
-    CopyBounded(settings.htmlBackgroundImage, sizeof settings.htmlBackgroundImage, path);
+    const std::string path = JoinPath(JoinPath(installDirectory, "images"), "page3.bmp");
+    if (path.size() < HTML_PATH_SIZE)
+      CopyBounded(settings.htmlBackgroundImage, sizeof settings.htmlBackgroundImage, path.c_str());
   }
   if (std::strlen(settings.htmlDestination) < 4) {
-    std::snprintf(path, sizeof path, "%s%cRAduzu", userDataDirectory, kSeparator);
-    CopyBounded(settings.htmlDestination, sizeof settings.htmlDestination, path);
+    const std::string path = JoinPath(userDataDirectory, "RAduzu");
+    if (path.size() < HTML_PATH_SIZE)
+      CopyBounded(settings.htmlDestination, sizeof settings.htmlDestination, path.c_str());
   }
 }
 

@@ -162,8 +162,12 @@ INT_PTR OnOk(HWND dialog, uint16_t, uint16_t, LPARAM) {
   return TRUE;
 }
 
+// Escape closes like the close box.
+INT_PTR OnEscape(HWND dialog, uint16_t, uint16_t, LPARAM) { return OnClose(dialog, 0, 0, 0); }
+
 const WinCommandEntry namesCommands[] = {
     {IDOK, OnOk},
+    {IDCANCEL, OnEscape},
 };
 const WinCommandTable namesCommandTable = MakeCommandTable(namesCommands, DEFAULT_DIALOG);
 
