@@ -309,6 +309,14 @@ TEST(FolderBrowser, ListsSubFoldersAndCreatesNewOnes) {
   DestroyWindow(dialog);
 }
 
+// What the chrome does before help is bound, put back for the tests after.
+void NoHelp(int) {}
+void StringTableTip(int topic) {
+  char text[128] = {};
+  LoadStringA(ChromeInstance(), static_cast<UINT>(topic), text, sizeof text);
+  SetStatusText(text, 0, 1);
+}
+
 // ---- Help window --------------------------------------------------------------
 
 TEST(HelpWindow, ShowsTopicsFromTheMenuAndCloses) {
@@ -365,6 +373,8 @@ TEST(HelpWindow, ShowsTopicsFromTheMenuAndCloses) {
   DestroyWindow(helpWindow);
   EXPECT_TRUE(messages.empty());
   mainWindow = nullptr;
+  BindHelpShow(nullptr);
+  BindChromeHelp(NoHelp, StringTableTip);
 }
 
 }  // namespace
