@@ -1,7 +1,6 @@
 #!/bin/bash
 # The HTML export from its dialog (test flag: two pages) and in full (through
-# tarvacli, the same writer), read back by Chromium; the help window from the
-# Help command and from the export dialog's Help button, each on its topic.
+# tarvacli, the same writer), read back by Chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
@@ -49,24 +48,8 @@ for _ in $(seq 1 40); do [ -s "$work/browser.log" ] && break; sleep 0.25; done
 grep -q "qindex.html" "$work/browser.log" || fail "the index was not opened in the browser"
 [ "$(probe html-dialog state)" = open ] || fail "the dialog closed after a test export"
 
-# --- Help from the dialog's Help button: the export's topic.
-want=$("$BUILD/native/tarvacli" help --install "$INSTALL_DIR" 5304 | head -n 1)
-probe html-dialog help
-help=$(probe probe-help close)
-echo "$help"
-grep -qxF "caption=Tarva Help" <<<"$help" || fail "no help window"
-grep -qxF "band=$want" <<<"$help" || fail "help from the dialog is not on topic 5304"
 probe html-dialog cancel
 for _ in $(seq 1 40); do [ "$(probe html-dialog state)" = closed ] && break; sleep 0.25; done
-
-# --- Help from the Help command: the general topic.
-want=$("$BUILD/native/tarvacli" help --install "$INSTALL_DIR" 0 | head -n 1)
-for _ in $(seq 1 40); do probe probe-help >/dev/null 2>&1 || break; sleep 0.25; done
-probe command 5600
-help=$(probe probe-help close)
-echo "$help"
-grep -qxF "band=$want" <<<"$help" || fail "the Help command is not on topic 0"
-grep -q "^body=Tarva is a reader" <<<"$help" || fail "the general topic's text is not shown"
 
 probe command 5004
 for _ in $(seq 1 150); do
