@@ -92,7 +92,9 @@ page=$(dom "$full/sura114.html")
 grep -qF '[114.6]' <<<"$page" || fail "sura114: no last verse number"
 grep -qF '١١٤.٦' <<<"$page" || fail "sura114: no Arabic-Indic last verse number"
 
-# A picture of a full page for the record.
-chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 \
-  --screenshot="$BUILD/html-full-sura1.png" "file://$full/sura1.html" >/dev/null 2>&1 || true
+# Pictures of two full pages for the record.
+for name in qindex sura1; do
+  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 \
+    --screenshot="$BUILD/html-full-$name.png" "file://$full/$name.html" >/dev/null 2>&1 || true
+done
 echo "html: ok"
