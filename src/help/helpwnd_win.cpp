@@ -178,9 +178,12 @@ LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 const WinMessageEntry helpMessages[] = {
-    {WM_CREATE, OnCreate},           {WM_SIZE, OnSize},
-    {WM_DRAWITEM, OnDrawItem},       {WM_MENUSELECT, OnMenuSelect},
-    {WM_CTLCOLORSTATIC, OnColorStatic}, {WM_DESTROY, OnDestroy},
+    {WM_CREATE, OnCreate},
+    {WM_SIZE, OnSize},
+    {WM_DRAWITEM, OnDrawItem},
+    {WM_MENUSELECT, OnMenuSelect},
+    {WM_CTLCOLORSTATIC, OnColorStatic},
+    {WM_DESTROY, OnDestroy},
 };
 const WinMessageTable helpMessageTable = MakeMessageTable(helpMessages, DEFAULT_WINDOW);
 
@@ -191,11 +194,10 @@ LRESULT CALLBACK HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 bool EnsureHelpWindow() {
   if (helpWindow && IsWindow(helpWindow)) return true;
   helpWindow = nullptr;
-  HWND window = CreateWindowExA(0, kHelpClass, "Tarva Help",
-                                WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                                    DS_MODALFRAME,
-                                0, 0, kWidth, kHeight, static_cast<HWND>(mainWindow), nullptr, ChromeInstance(),
-                                nullptr);
+  HWND window = CreateWindowExA(
+      0, kHelpClass, "Tarva Help",
+      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, 0, 0,
+      kWidth, kHeight, static_cast<HWND>(mainWindow), nullptr, ChromeInstance(), nullptr);
   if (!window) {
     ShowMessage(mainWindow, "NO_HELP", nullptr, RPT_OK);
     return false;

@@ -13,8 +13,8 @@
 #include "app/settings.h"
 #include "chrome/chrome_win.h"
 #include "publish/htmlexport.h"
-#include "side/folder_win.h"
 #include "resource.h"
+#include "side/folder_win.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr int kLargestFontSize = 22;
 
 // The colour buttons in colour order; swatch 110 + i shows colour i.
 constexpr int kColorButtons[HTML_COLORS] = {IDC_HTML_BACKGROUND, IDC_HTML_TEXT,
-                                             IDC_HTML_LINK,       IDC_HTML_TITLE,
-                                             IDC_HTML_BORDER_OUT, IDC_HTML_BORDER_IN};
+                                            IDC_HTML_LINK,       IDC_HTML_TITLE,
+                                            IDC_HTML_BORDER_OUT, IDC_HTML_BORDER_IN};
 
 // The colour chooser's sixteen custom colours, kept for the run.
 COLORREF customColors[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,

@@ -106,8 +106,10 @@ INT_PTR OnInitDialog(HWND dialog, UINT, WPARAM, LPARAM lParam) {
   std::string path = start ? start : "";
   while (!path.empty() && !Enter(path)) {
     const size_t cut = path.find_last_of('\\', path.size() > 1 ? path.size() - 2 : 0);
-    if (cut == std::string::npos) path.clear();
-    else path.resize(cut + 1);
+    if (cut == std::string::npos || cut + 1 >= path.size())
+      path.clear();  // nothing shorter to try
+    else
+      path.resize(cut + 1);
   }
   if (!folder.current[0]) {
     char here[kPathSize] = {};
@@ -139,8 +141,10 @@ INT_PTR OnDrives(HWND dialog, uint16_t, uint16_t code, LPARAM) {
   char name[8] = {};
   if (at < 0 || SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) >= 8) return TRUE;
   SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-  if (Enter(name)) ShowCurrent(dialog);
-  else FillDrives(dialog);  // a drive without a disk: back to the current one
+  if (Enter(name))
+    ShowCurrent(dialog);
+  else
+    FillDrives(dialog);  // a drive without a disk: back to the current one
   return TRUE;
 }
 
@@ -153,8 +157,7 @@ INT_PTR OnCreateNew(HWND dialog, uint16_t, uint16_t, LPARAM) {
                      std::strcmp(name, "..");
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
   if (!plain || path.size() >= kPathSize || !CreateDirectoryA(path.c_str(), &sa)) {
-    ShowMessage(dialog, "Directory already exsist or disk isn't writeable.", nullptr,
-                RPT_ICONSTOP);
+    ShowMessage(dialog, "Directory already exsist or disk isn't writeable.", nullptr, RPT_ICONSTOP);
     return TRUE;
   }
   SetDlgItemTextA(dialog, IDC_FB_NEW_NAME, "");
@@ -210,9 +213,8 @@ INT_PTR CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 bool BrowseForFolder(HWND owner, const char* start, char* out, size_t outSize) {
   if (!out || !outSize) return false;
-  const INT_PTR chosen =
-      DialogBoxParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_FOLDER_BROWSER), owner,
-                      FolderDialogProc, reinterpret_cast<LPARAM>(start));
+  const INT_PTR chosen = DialogBoxParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_FOLDER_BROWSER),
+                                         owner, FolderDialogProc, reinterpret_cast<LPARAM>(start));
   if (chosen != 1) return false;
   std::snprintf(out, outSize, "%s", folder.chosen);
   return true;

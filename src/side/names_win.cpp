@@ -8,8 +8,8 @@
 #include "app/dispatch_win.h"
 #include "app/settings.h"
 #include "chrome/chrome_win.h"
-#include "side/names.h"
 #include "resource.h"
+#include "side/names.h"
 
 namespace {
 
@@ -134,8 +134,8 @@ INT_PTR OnDrawItem(HWND, UINT, WPARAM, LPARAM lParam) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
   }
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageA(
-      ChromeInstance(), MAKEINTRESOURCEA(IDB_NAME_FIRST + row), IMAGE_BITMAP, 0, 0, 0));
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageA(ChromeInstance(), MAKEINTRESOURCEA(IDB_NAME_FIRST + row), IMAGE_BITMAP, 0, 0, 0));
   if (picture) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);
@@ -176,8 +176,8 @@ INT_PTR OnCommand(HWND dialog, UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 const WinMessageEntry namesMessages[] = {
-    {WM_INITDIALOG, OnInitDialog}, {WM_NOTIFY, OnNotify},   {WM_DRAWITEM, OnDrawItem},
-    {WM_MEASUREITEM, OnMeasureItem}, {WM_CLOSE, OnClose}, {WM_COMMAND, OnCommand},
+    {WM_INITDIALOG, OnInitDialog},   {WM_NOTIFY, OnNotify}, {WM_DRAWITEM, OnDrawItem},
+    {WM_MEASUREITEM, OnMeasureItem}, {WM_CLOSE, OnClose},   {WM_COMMAND, OnCommand},
 };
 const WinMessageTable namesMessageTable = MakeMessageTable(namesMessages, DEFAULT_DIALOG);
 

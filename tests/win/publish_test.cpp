@@ -121,8 +121,8 @@ void Select(HWND list, int row) {
 
 TEST(NamesWindow, ListsTheNamesAndRemembersTheSelection) {
   settings.namesEntry = 9;
-  HWND dialog = CreateDialogParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_NAMES), Host(),
-                                   NamesDialogProc, 0);
+  HWND dialog =
+      CreateDialogParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_NAMES), Host(), NamesDialogProc, 0);
   ASSERT_NE(nullptr, dialog);
   HWND list = GetDlgItem(dialog, IDC_NAMES_LIST);
   EXPECT_EQ(100, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
@@ -145,8 +145,8 @@ TEST(NamesWindow, ListsTheNamesAndRemembersTheSelection) {
 
   // A row the list does not have (a damaged settings file) opens on the first.
   settings.namesEntry = 500;
-  dialog = CreateDialogParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_NAMES), Host(),
-                              NamesDialogProc, 0);
+  dialog =
+      CreateDialogParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_NAMES), Host(), NamesDialogProc, 0);
   ASSERT_NE(nullptr, dialog);
   EXPECT_EQ(0, SelectedRow(GetDlgItem(dialog, IDC_NAMES_LIST)));
   EXPECT_EQ(0, settings.namesEntry);
