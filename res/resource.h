@@ -109,3 +109,37 @@
 #define IDC_PLAN_DAYS 150
 #define IDC_PLAN_LANGUAGE 151
 #define IDC_PLAN_HELP 9
+// ---- HTML export, folder browser, help window, names window ----------------
+#define IDD_HTML_EXPORT 7508
+#define IDC_HTML_DESTINATION 100
+#define IDC_HTML_IMAGE 101
+#define IDC_HTML_BROWSE 102
+#define IDC_HTML_BACKGROUND 103
+#define IDC_HTML_IMAGE_BUTTON 104
+#define IDC_HTML_LINK 105
+#define IDC_HTML_TITLE 106
+#define IDC_HTML_TEXT 107
+#define IDC_HTML_BORDER_IN 108
+#define IDC_HTML_BORDER_OUT 109
+#define IDC_HTML_SWATCH_FIRST 110  // 110-115: one per colour, in colour order
+#define IDC_HTML_SEARCH_FORM 120
+#define IDC_HTML_LEVEL 121
+#define IDC_HTML_FONT 122
+#define IDC_HTML_TEST 123
+#define IDC_HTML_FONT_NAME 124
+#define IDC_HTML_HELP 9
+#define IDD_FOLDER_BROWSER 7518
+#define IDC_FB_PATH 100
+#define IDC_FB_FOLDERS 101
+#define IDC_FB_NEW_NAME 102
+#define IDC_FB_CREATE 103
+#define IDC_FB_DRIVES 104
+// Help window: its text control and the title band.
+#define IDC_HELP_TEXT 7013
+#define IDC_HELP_BAND 7014
+// Names window and its calligraphy pictures 2501-2600.
+#define IDD_NAMES 7507
+#define IDC_NAMES_TEXT 100
+#define IDC_NAMES_LIST 101
+#define IDR_NAMES_TEXT 9099
+#define IDB_NAME_FIRST 2501

@@ -11,7 +11,10 @@
 #include "find/chapterlist_win.h"
 #include "find/keys.h"
 #include "resource.h"
+#include "help/helpwnd_win.h"
+#include "publish/htmlexport_win.h"
 #include "side/about_win.h"
+#include "side/names_win.h"
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
@@ -215,7 +218,7 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_COPY_CHAPTER, NoOwner},
     {COMMAND_COPY_SELECTION, NoOwner},
     {COMMAND_LIST_WINDOW, OnFindCommand},
-    {COMMAND_NAMES, NoOwner},
+    {COMMAND_NAMES, NamesCommand},
     {COMMAND_FIND, OnFindCommand},
     {COMMAND_PREVIOUS_CASE, OnFindCommand},
     {COMMAND_NEXT_CASE, OnFindCommand},
@@ -230,8 +233,8 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_FONTS, NoOwner},
     {COMMAND_COLOURS, NoOwner},
     {COMMAND_PRAYER_TIMES, NoOwner},
-    {COMMAND_HTML_EXPORT, NoOwner},
-    {COMMAND_HELP, NoOwner},
+    {COMMAND_HTML_EXPORT, HtmlExportCommand},
+    {COMMAND_HELP, HelpCommand},
 
 };
 const WinCommandTable mainCommandTable = MakeCommandTable(mainCommands, DEFAULT_WINDOW);

@@ -7,6 +7,9 @@
 #include "app/report.h"
 #include "app/settings.h"
 #include "chrome/chrome_win.h"
+#include "help/helpwnd_win.h"
+#include "publish/htmlexport.h"
+#include "publish/htmlexport_win.h"
 #include "text/textstore_win.h"
 #include "view/textview.h"
 #include "view/textview_win.h"
@@ -94,6 +97,7 @@ const WindowClassEntry windowClasses[] = {
     {"Tarva", RegisterMainWindowClass},
     {"MojToolB", RegisterToolBarClass},
     {"TarvaEdit", RegisterTextViewClass},
+    {"HQHELP", RegisterHelpClass},
 };
 
 }  // namespace
@@ -114,6 +118,9 @@ int RunProgram(HINSTANCE instance, int showCommand) {
   BindWin32TextStore();  // LZ32 expansion and the installed font faces
   BindTextViewWin32();   // shipped faces first: the settings' default fonts may name them
   SettingsFile(0);  // ends the program when no settings file can be read
+  ApplyHtmlPathDefaults();
+  BindHelpWin32();  // Help buttons and menu tips read the help file
+  BindHtmlExportWin32();
   if (!RegisterWindowClasses(instance)) ShowError(ERR_REGISTER_CLASS, nullptr);
   HWND window = CreateMainWindow(instance);
   if (!window) return 0;

@@ -187,6 +187,20 @@ void ApplyHtmlFontDefault(HtmlFont* font) {
   font->weight = 400;
 }
 
+void ApplyHtmlPathDefaults() {
+  // A default that would not fit is left unset rather than cut.
+  if (std::strlen(settings.htmlBackgroundImage) < 4) {
+    const std::string path = JoinPath(JoinPath(installDirectory, "images"), "page3.bmp");
+    if (path.size() < HTML_PATH_SIZE)
+      CopyBounded(settings.htmlBackgroundImage, sizeof settings.htmlBackgroundImage, path.c_str());
+  }
+  if (std::strlen(settings.htmlDestination) < 4) {
+    const std::string path = JoinPath(userDataDirectory, "RAduzu");
+    if (path.size() < HTML_PATH_SIZE)
+      CopyBounded(settings.htmlDestination, sizeof settings.htmlDestination, path.c_str());
+  }
+}
+
 HtmlExportOptions HtmlOptionsFromSettings() {
   HtmlExportOptions o{};
   o.destination = settings.htmlDestination;

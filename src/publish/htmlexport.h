@@ -48,6 +48,11 @@ extern HtmlFont htmlFont;
 // Arial, height -10, weight 400 when the face name is shorter than 2 characters.
 void ApplyHtmlFontDefault(HtmlFont* font);
 
+// The background image (images/page3.bmp of the installation) and the
+// destination (RAduzu in the user data folder) when the stored paths are
+// shorter than 4 characters.
+void ApplyHtmlPathDefaults();
+
 struct HtmlExportOptions {
   const char* destination;       // directory; one trailing separator is dropped
   const char* backgroundImage;   // empty: no image

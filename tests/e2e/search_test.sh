@@ -50,11 +50,11 @@ wait_for() {  # wait_for PATTERN: the probe's output matches
 }
 
 start
-probe post-command 5500  # list view: the list runs down the side
+probe command 5500  # list view: the list runs down the side
 wait_for '^rows=115' >/dev/null || { echo "the chapter list has no 115 rows"; exit 1; }
 # The English translation is the second loaded language: Change makes it
 # the search language.
-probe post-command 5254
+probe command 5254
 sleep 1
 
 read -r left top right bottom <<<"$(field list "$(probe probe-find)")"
@@ -62,7 +62,7 @@ read -r left top right bottom <<<"$(field list "$(probe probe-find)")"
 xdotool mousemove --sync $((left + 20)) $((top - 8)) click 1
 xdotool type --delay 40 'mercy'
 sleep 0.3
-probe post-command 5251  # Find (which shows the first case itself)
+probe command 5251  # Find (which shows the first case itself)
 status=
 for _ in $(seq 1 40); do
   status=$(probe probe-status)
@@ -71,13 +71,13 @@ for _ in $(seq 1 40); do
 done
 echo "after Find: $status"
 grep -q 'Searching case: 1 out of' <<<"$status" || { echo "Find showed no first case"; exit 1; }
-probe post-command 5253  # Next
+probe command 5253  # Next
 sleep 1
 status=$(probe probe-status)
 echo "after Next: $status"
 grep -q 'Searching case: 2 out of' <<<"$status" || { echo "Next did not step on"; exit 1; }
 import -window root "$shots/search-mercy.png"
-probe post-command 5255  # Add
+probe command 5255  # Add
 after=$(wait_for '^rows=116') || { echo "Add made no key row: $after"; exit 1; }
 close
 

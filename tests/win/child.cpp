@@ -7,6 +7,74 @@
 #include "app/report.h"
 #include "app/startup_win.h"
 
+namespace {
+
+// A top-level dialog (or message box) of this caption, waiting up to
+// about ten seconds; null when none came.
+HWND WaitForDialog(const char* caption) {
+  for (int i = 0; i < 200; ++i) {
+    if (HWND w = FindWindowA("#32770", caption)) return w;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+// A message box owned by owner: the text of its static (id 0xFFFF).
+HWND FindMessageBox(HWND owner, char* text, int size) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+    if (GetWindow(w, GW_OWNER) != owner || !IsWindowVisible(w)) continue;
+    HWND label = GetDlgItem(w, 0xFFFF);
+    if (!label) continue;
+    text[0] = 0;
+    SendMessageA(label, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
+    return w;
+  }
+  return nullptr;
+}
+
+constexpr char kExportCaption[] = "Tarva - Create Holy Qur'an HTML pages";
+
+// Fills the running program's export dialog and presses Create: the
+// destination, the test flag, no search form; answers Yes to the question
+// and OK to the other messages, printing each, until the closing message.
+int DriveHtmlExport(const char* destination, bool testOnly) {
+  HWND main = FindWindowA("Tarva", nullptr);
+  if (!main) return 1;
+  HWND dialog = FindWindowA("#32770", kExportCaption);
+  if (!dialog) {
+    PostMessageA(main, WM_COMMAND, 5304, 0);
+    dialog = WaitForDialog(kExportCaption);
+  }
+  if (!dialog) {
+    std::printf("no export dialog\n");
+    return 1;
+  }
+  SendMessageA(GetDlgItem(dialog, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(destination));
+  SendMessageA(GetDlgItem(dialog, 120), BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageA(GetDlgItem(dialog, 123), BM_SETCHECK, testOnly ? BST_CHECKED : BST_UNCHECKED, 0);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 1200; ++i) {  // a full export under Wine takes a while
+    char text[512];
+    HWND box = FindMessageBox(dialog, text, sizeof text);
+    if (!box) {
+      Sleep(50);
+      continue;
+    }
+    std::printf("message: %s\n", text);
+    std::fflush(stdout);
+    const bool question = GetDlgItem(box, IDYES) != nullptr;
+    PostMessageA(box, WM_COMMAND, question ? IDYES : IDOK, 0);
+    if (std::strstr(text, "successfuly created")) return 0;
+    if (!question) return 2;
+    Sleep(300);
+  }
+  std::printf("no closing message\n");
+  return 3;
+}
+
+}  // namespace
+
 int RunChildScenario(int argc, char** argv) {
   if (!std::strcmp(argv[0], "showerror") && argc >= 2) {
     BindWin32MessageSeam();
@@ -45,10 +113,49 @@ int RunChildScenario(int argc, char** argv) {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
-  if (!std::strcmp(argv[0], "post-command") && argc >= 2) {
-    HWND w = FindWindowA("Tarva", nullptr);
-    if (!w) return 1;
-    PostMessageA(w, WM_COMMAND, static_cast<WPARAM>(std::atoi(argv[1])), 0);
+  if (!std::strcmp(argv[0], "html-export") && argc >= 2) {
+    // html-export DESTINATION [test]
+    return DriveHtmlExport(argv[1], argc >= 3 && !std::strcmp(argv[2], "test"));
+  }
+  if (!std::strcmp(argv[0], "html-dialog")) {
+    // html-dialog help|cancel|state: the export dialog's Help or Cancel
+    // button, or whether it is open.
+    HWND dialog = FindWindowA("#32770", kExportCaption);
+    if (argc >= 2 && !std::strcmp(argv[1], "state")) {
+      std::printf("%s\n", dialog && IsWindowVisible(dialog) ? "open" : "closed");
+      return 0;
+    }
+    if (!dialog) return 1;
+    const bool help = argc >= 2 && !std::strcmp(argv[1], "help");
+    PostMessageA(dialog, WM_COMMAND, help ? 9 : IDCANCEL, 0);
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "command") && argc >= 2) {
+    // command ID: as if chosen from the menu of the running program.
+    HWND main = FindWindowA("Tarva", nullptr);
+    if (!main) return 1;
+    PostMessageA(main, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[1], nullptr, 10)), 0);
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "probe-help")) {
+    // The help window: its caption, the title band and the text's first line.
+    HWND help = nullptr;
+    for (int i = 0; i < 100 && !help; ++i) {
+      help = FindWindowA("HQHELP", nullptr);
+      if (!help) Sleep(50);
+    }
+    if (!help) {
+      std::printf("no help window\n");
+      return 1;
+    }
+    char caption[64] = {}, band[256] = {}, body[4096] = {};
+    GetWindowTextA(help, caption, sizeof caption);
+    SendMessageA(GetDlgItem(help, 7014), WM_GETTEXT, sizeof band, reinterpret_cast<LPARAM>(band));
+    SendMessageA(GetDlgItem(help, 7013), WM_GETTEXT, sizeof body, reinterpret_cast<LPARAM>(body));
+    char* end = std::strpbrk(body, "\r\n");
+    if (end) *end = 0;
+    std::printf("caption=%s\nband=%s\nbody=%s\n", caption, band, body);
+    if (argc >= 2 && !std::strcmp(argv[1], "close")) PostMessageA(help, WM_CLOSE, 0, 0);
     return 0;
   }
   if (!std::strcmp(argv[0], "open-row") && argc >= 2) {

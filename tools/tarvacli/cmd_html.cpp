@@ -1,4 +1,4 @@
-// html: the loaded languages exported as the 115 linked pages.
+// export-html: the loaded languages exported as the 115 linked pages.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +51,11 @@ int RunHtml(int argc, char** argv) {
       install = argv[++i];
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
-    } else if (!std::strcmp(argv[i], "--search") && i + 1 < argc) {
-      level = std::atoi(argv[++i]) - 1;
+    } else if (!std::strcmp(argv[i], "--search-form") && i + 1 < argc) {
+      // The level as the dialog lists it, LEVEL 1 to LEVEL 10.
+      char* end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      level = *end || value < 1 || value > HTML_LEVELS ? HTML_LEVELS : static_cast<int>(value) - 1;
     } else if (!std::strcmp(argv[i], "--test")) {
       testOnly = 1;
     } else if (argv[i][0] == '-' && argv[i][1] == '-') {
@@ -92,7 +95,9 @@ int RunHtml(int argc, char** argv) {
   HtmlExportOptions options{};
   options.destination = out;
   options.backgroundImage = "";
-  // Dark text on a pale page, blue links.
+  // The command's default look: dark text on a pale page, blue links, green
+  // titles (the program's own defaults are all black until the reader
+  // chooses, which the dialog refuses).
   const uint32_t colors[HTML_COLORS] = {0xF0FAFF, 0x202020, 0x993300, 0x006600, 0x808080, 0xC0C0C0};
   for (int i = 0; i < HTML_COLORS; ++i) options.colors[i] = colors[i];
   options.searchForm = level >= 0;
@@ -108,7 +113,7 @@ int RunHtml(int argc, char** argv) {
 
 }  // namespace
 
-TARVACLI_COMMAND(htmlCommand, "html",
-                 "--install DIR --out DIR [--test] [--search LEVEL 1-10] FILE...  (writes "
+TARVACLI_COMMAND(htmlCommand, "export-html",
+                 "--install DIR --out DIR [--search-form LEVEL 1-10] [--test] FILE...  (writes "
                  "qindex.html and sura1..114.html)",
                  RunHtml);
