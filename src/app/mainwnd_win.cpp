@@ -8,6 +8,7 @@
 #include "audio/player_win.h"
 #include "chrome/chrome_win.h"
 #include "chrome/commands.h"
+#include "prayer/prayerwnd_win.h"
 #include "side/about_win.h"
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
@@ -205,7 +206,7 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_DELETE_ALL_KEYS, NoOwner},
     {COMMAND_FONTS, NoOwner},
     {COMMAND_COLOURS, NoOwner},
-    {COMMAND_PRAYER_TIMES, NoOwner},
+    {COMMAND_PRAYER_TIMES, PrayerTimesCommand},
     {COMMAND_HTML_EXPORT, NoOwner},
     {COMMAND_HELP, NoOwner},
 

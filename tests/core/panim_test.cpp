@@ -53,14 +53,15 @@ TEST(AnimationFrames, ReadsEveryFrameAndRefusesDamagedFilesWhole) {
     const char* what;
     size_t at;  // byte changed, or the size cut to
     int value;  // -1: cut the file
+    AnimationFault fault;
   } damages[] = {
-      {"empty", 0, -1},
-      {"one byte short", good.size() - 1, -1},
-      {"header of the last frame cut", 43 * PANIM_RECORD_SIZE + 2, -1},
-      {"width 119", 0, 119},
-      {"width high byte", 1, 1},
-      {"height 121 in frame 20", 20 * PANIM_RECORD_SIZE + 2, 121},
-      {"last frame's height high byte", 43 * PANIM_RECORD_SIZE + 3, 0x80},
+      {"empty", 0, -1, {0, 0, 0}},
+      {"one byte short", good.size() - 1, -1, {43, 120, 120}},
+      {"header of the last frame cut", 43 * PANIM_RECORD_SIZE + 2, -1, {43, 120, 0}},
+      {"width 119", 0, 119, {0, 119, 120}},
+      {"width high byte", 1, 1, {0, 376, 120}},
+      {"height 121 in frame 20", 20 * PANIM_RECORD_SIZE + 2, 121, {20, 120, 121}},
+      {"last frame's height high byte", 43 * PANIM_RECORD_SIZE + 3, 0x80, {43, 120, 0x8078}},
   };
   for (const Damage& d : damages) {
     std::vector<uint8_t> bad = good;
@@ -71,7 +72,12 @@ TEST(AnimationFrames, ReadsEveryFrameAndRefusesDamagedFilesWhole) {
     static AnimationFrames untouched;
     std::memset(&untouched, 0x5a, sizeof untouched);
     untouched.loaded = 0;
-    EXPECT_EQ(ReadAnimationFrames(bad.data(), bad.size(), &untouched), PANIM_DAMAGED) << d.what;
+    AnimationFault fault = {-1, -1, -1};
+    EXPECT_EQ(ReadAnimationFrames(bad.data(), bad.size(), &untouched, &fault), PANIM_DAMAGED)
+        << d.what;
+    EXPECT_EQ(fault.frame, d.fault.frame) << d.what;
+    EXPECT_EQ(fault.width, d.fault.width) << d.what;
+    EXPECT_EQ(fault.height, d.fault.height) << d.what;
     EXPECT_EQ(untouched.loaded, 0) << d.what;
     EXPECT_EQ(untouched.pixels[0][0], 0x5a) << d.what;
     EXPECT_EQ(untouched.pixels[43][PANIM_PIXELS - 1], 0x5a) << d.what;
@@ -86,22 +92,32 @@ TEST(AnimationFrames, LoadReportsAMissingOrDamagedFileAndKeepsGoing) {
   messages.clear();
   animationFrames.loaded = 0;
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_NO_FILE);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Can't open praying animations: " + (dir / "panim.raw").string());
   std::vector<uint8_t> file = MakeFile();
   file[2] = 7;
   std::ofstream(dir / "panim.raw", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_DAMAGED);
-  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Error while loading praying animations = 0 - 120, 7");
   EXPECT_EQ(animationFrames.loaded, 0);
 
+  // A file cut inside frame 43's pixels names that frame.
   file[2] = 120;
+  std::ofstream(dir / "panim.raw", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size() - 5));
+  EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_DAMAGED);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2], "Error while loading praying animations = 43 - 120, 120");
+
   file.push_back(9);  // trailing bytes are not frames and do no harm
   std::ofstream(dir / "panim.raw", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_OK);
   EXPECT_EQ(animationFrames.loaded, 1);
   EXPECT_EQ(animationFrames.pixels[43][0], 43);
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.size(), 3u);
   fs::remove_all(dir);
 }
 
