@@ -279,7 +279,7 @@ struct CalendarPage {
 };
 CalendarPage calendarPage;
 
-constexpr int kMonthWidth = 170, kMonthHeight = 130, kMonthStepX = 180, kMonthStepY = 156;
+constexpr int kMonthWidth = 170, kMonthHeight = 128, kMonthStepX = 180, kMonthStepY = 150;
 constexpr int kMonthLeft = 10, kMonthTop = 34, kTitleHeight = 16;
 
 void ShowCalendarTitles(HWND page) {
@@ -315,6 +315,10 @@ INT_PTR CalendarInit(HWND page, UINT, WPARAM, LPARAM) {
     MoveWindow(GetDlgItem(page, IDC_CAL_MONTH_FIRST + m), x, y + kTitleHeight + 2, kMonthWidth,
                kMonthHeight, FALSE);
   }
+  for (int id : {IDC_CAL_GREGORIAN_YEAR, IDC_CAL_HIJRI_YEAR})
+    if (prayerWindow.bigFont)
+      SendDlgItemMessageA(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(prayerWindow.bigFont),
+                          FALSE);
   ShowCalendarTitles(page);
   return TRUE;
 }
@@ -334,6 +338,8 @@ void DrawMonth(const DRAWITEMSTRUCT& item) {
   body.top = strip.bottom;
   FillRect(dc, &strip, GetSysColorBrush(month == currentMonth ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   FillRect(dc, &body, GetSysColorBrush(COLOR_WINDOW));
+  // The 13-pixel font: two-digit numbers of the 22-pixel one run into each
+  // other in the 24-pixel columns.
   HGDIOBJ oldFont = SelectObject(dc, prayerWindow.smallFont ? prayerWindow.smallFont
                                                             : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
@@ -342,7 +348,6 @@ void DrawMonth(const DRAWITEMSTRUCT& item) {
     const int x = WEEKDAY_INITIALS[col] == 'W' ? 76 : 24 * col + 6;
     TextOutA(dc, x, 2, &WEEKDAY_INITIALS[col], 1);
   }
-  if (prayerWindow.bigFont) SelectObject(dc, prayerWindow.bigFont);
   int col = first, row = 1;
   for (int day = 1; day <= length; ++day) {
     char text[4];
@@ -372,6 +377,10 @@ INT_PTR CalendarDrawItem(HWND, UINT, WPARAM, LPARAM lParam) {
 INT_PTR CalendarModeChosen(HWND page, uint16_t id, uint16_t code, LPARAM) {
   if (code != BN_CLICKED) return FALSE;
   calendarMode = id == IDC_CAL_GREGORIAN ? CALENDAR_GREGORIAN : CALENDAR_HIJRI;
+  for (int id : {IDC_CAL_GREGORIAN_YEAR, IDC_CAL_HIJRI_YEAR})
+    if (prayerWindow.bigFont)
+      SendDlgItemMessageA(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(prayerWindow.bigFont),
+                          FALSE);
   ShowCalendarTitles(page);
   return TRUE;
 }
@@ -413,7 +422,7 @@ struct AnimationSurface {
 };
 AnimationSurface animationSurface;
 
-constexpr int kPictureLeft = 8, kPictureTop = 36, kWordsTop = 164, kWordsHeight = 260;
+constexpr int kPictureLeft = 8, kPictureTop = 36, kWordsTop = 164, kWordsHeight = 270;
 // The frames' background, so the space between the figures matches them.
 constexpr uint8_t kSurfaceBackground = 246;
 
