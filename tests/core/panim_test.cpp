@@ -292,3 +292,73 @@ TEST(AnimationMachine, StartShowsTheIntentionAndRestartsAnyTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The states a prayer passes through, in order, each entered once per visit,
+// and the words (first, count) each rakat after the first begins with.
+struct Trace {
+  std::vector<int> states;
+  std::vector<std::pair<int, int>> rakatWords;
+  std::vector<std::pair<int, int>> sittingWords;
+};
+
+Trace TracePrayer(int prayer) {
+  Trace t;
+  ResetAnimation(prayer);
+  t.states.push_back(prayingAnimation.state);
+  for (int i = 0; i < 100000 && prayingAnimation.state != ANIM_FINISHED; ++i) {
+    const int before = prayingAnimation.state;
+    AnimationTick();
+    const PrayingAnimation& a = prayingAnimation;
+    if (a.state == before) continue;
+    t.states.push_back(a.state);
+    if (before == ANIM_STANDING_UP && a.state == ANIM_STANDING)
+      t.rakatWords.push_back({a.textFirst, a.textCount});
+    if (before == ANIM_BETWEEN_PROSTRATIONS && a.textFirst == 9112)
+      t.sittingWords.push_back({a.textFirst, a.textCount});
+  }
+  return t;
+}
+
+TEST(AnimationMachine, FajrAndZuhrVisitTheirStatesInOrder) {
+  const std::vector<int> begin = {0, 1};
+  const std::vector<int> rakat = {6, 7, 2, 4, 5, 4, 5};
+  const std::vector<int> end = {8, 9, 10, 11, 100};
+  auto prayer = [&](int rakats) {
+    std::vector<int> s = begin;
+    for (int r = 1; r <= rakats; ++r) {
+      s.insert(s.end(), rakat.begin(), rakat.end());
+      if (r < rakats) s.push_back(3);
+    }
+    s.insert(s.end(), end.begin(), end.end());
+    return s;
+  };
+  using Words = std::vector<std::pair<int, int>>;
+
+  const Trace fajr = TracePrayer(0);
+  EXPECT_EQ(fajr.states, prayer(2));
+  // The second rakat: refuge, the opening chapter and a chapter more.
+  EXPECT_EQ(fajr.rakatWords, (Words{{9109, 3}}));
+  // No middle sitting; the last one has the testimony and the blessings.
+  EXPECT_EQ(fajr.sittingWords, (Words{{9112, 2}}));
+
+  const Trace zuhr = TracePrayer(2);
+  EXPECT_EQ(zuhr.states, prayer(4));
+  // The third and fourth rakats have the opening chapter alone.
+  EXPECT_EQ(zuhr.rakatWords, (Words{{9109, 3}, {9109, 2}, {9109, 2}}));
+  // The middle sitting after the second rakat, the testimony alone.
+  EXPECT_EQ(zuhr.sittingWords, (Words{{9112, 1}, {9112, 2}}));
+  EXPECT_EQ(prayingAnimation.state, ANIM_FINISHED);
+}
+
+TEST(AnimationMachine, WitrSitsAfterTheSecondAndBeginsTheThirdAnew) {
+  const Trace witr = TracePrayer(PRAYER_WITR);
+  const std::vector<int> want = {0, 1, 6, 7, 2, 4, 5, 4, 5, 3, 6, 7, 2, 4, 5, 4, 5, 3,
+                                 0, 1, 6, 7, 2, 4, 5, 4, 5, 8, 9, 10, 11, 100};
+  EXPECT_EQ(witr.states, want);
+  using Words = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(witr.sittingWords, (Words{{9112, 1}, {9112, 2}}));
+}
+
+}  // namespace
