@@ -183,6 +183,7 @@ TEST_F(PrayerWindow, CreateWritesTheReportAndTheViewPageShowsIt) {
   ASSERT_NE(nullptr, GetDlgItem(page, IDC_PT_REPORT));
   EXPECT_EQ(SendMessageA(GetDlgItem(window_, IDC_PRAYER_TABS), TCM_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Text(page, IDC_PT_REPORT), report);
+  SaveWindowShot(window_, "prayer-view");
 
   // Back on the Calculate page the typed place is there again.
   SelectPrayerTab(0);
