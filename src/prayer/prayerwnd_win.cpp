@@ -252,7 +252,13 @@ void ShowPrayerReport(HWND page) {
 
 INT_PTR ViewInit(HWND page, UINT, WPARAM, LPARAM) {
   ShowPrayerReport(page);
-  return TRUE;
+  // The report opens at its head, nothing selected (the dialog manager's own
+  // focus would select it all and scroll to the end).
+  HWND box = GetDlgItem(page, IDC_PT_REPORT);
+  SetFocus(box);
+  SendMessageA(box, EM_SETSEL, 0, 0);
+  SendMessageA(box, EM_SCROLLCARET, 0, 0);
+  return FALSE;
 }
 
 INT_PTR ViewCommand(HWND, UINT, WPARAM wParam, LPARAM) {
