@@ -279,6 +279,30 @@ TEST_F(PrayerWindow, AnimationPageOpensWithoutItsFrames) {
   EXPECT_EQ(Messages().size(), 1u);
 }
 
+TEST(PrayerResources, PaletteIsTheTableAsSixteenBitWords) {
+  HINSTANCE instance = ChromeInstance();
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_PRAYER_PALETTE), RT_RCDATA);
+  ASSERT_NE(nullptr, found);
+  ASSERT_EQ(SizeofResource(instance, found), static_cast<DWORD>(PANIM_PALETTE_BYTES));
+  const uint8_t* data = static_cast<const uint8_t*>(LockResource(LoadResource(instance, found)));
+  ASSERT_NE(nullptr, data);
+  uint8_t want[PANIM_PALETTE_BYTES];
+  BuildAnimationPalette(want);
+  for (unsigned i = 0; i < PANIM_PALETTE_BYTES; ++i)
+    ASSERT_EQ(data[i], want[i]) << "entry " << i / 6 << ", byte " << i % 6;
+  // And the words: every transliteration has its meaning 100 further on.
+  for (int id = TEXT_FIRST_ID; id <= TEXT_LAST_ID; ++id) {
+    char text[4096];
+    EXPECT_GT(LoadStringA(instance, id, text, sizeof text), 0) << id;
+    EXPECT_GT(LoadStringA(instance, id + TEXT_MEANING_OFFSET, text, sizeof text), 0) << id;
+  }
+  char text[64];
+  LoadStringA(instance, 9107, text, sizeof text);
+  EXPECT_STREQ(text, "Allah u Akbar");
+  LoadStringA(instance, 9207, text, sizeof text);
+  EXPECT_STREQ(text, "Allah is the greatest");
+}
+
 class PrayingAnimationPage : public PrayerWindow {
  protected:
   void SetUp() override {
