@@ -143,3 +143,49 @@
 #define IDC_NAMES_LIST 101
 #define IDR_NAMES_TEXT 9099
 #define IDB_NAME_FIRST 2501
+// ---- Prayer times window ----------------------------------------------------
+#define IDD_PRAYER 7509
+#define IDC_PRAYER_TABS 80
+#define IDC_PRAYER_HELP 9
+// Calculate page.
+#define IDD_PRAYER_CALCULATE 7510
+#define IDC_PT_LAT_DEGREES 100
+#define IDC_PT_LAT_MINUTES 101
+#define IDC_PT_LON_DEGREES 102
+#define IDC_PT_LON_MINUTES 103
+#define IDC_PT_SOUTH 104
+#define IDC_PT_NORTH 105
+#define IDC_PT_WEST 106
+#define IDC_PT_EAST 107
+#define IDC_PT_MONTH 108
+#define IDC_PT_YEAR 109
+#define IDC_PT_TOWN 110
+#define IDC_PT_GET_ZONE 111
+#define IDC_PT_ZONE 112
+#define IDC_PT_CREATE 113
+#define IDC_PT_PLACES 114
+#define IDC_PT_FROM_LIST 115
+#define IDC_PT_CUSTOM 116
+// View page.
+#define IDD_PRAYER_VIEW 7511
+#define IDC_PT_REPORT 99
+// Year calendar page: years, mode buttons, month titles 220-231 and the
+// owner-drawn months 240-251.
+#define IDD_PRAYER_CALENDAR 7512
+#define IDC_CAL_GREGORIAN_YEAR 200
+#define IDC_CAL_HIJRI_YEAR 201
+#define IDC_CAL_GREGORIAN 202
+#define IDC_CAL_HIJRI 203
+#define IDC_CAL_TITLE_FIRST 220
+#define IDC_CAL_MONTH_FIRST 240
+// Praying animation page.
+#define IDD_PRAYER_ANIMATION 7513
+#define IDC_PA_PRAYER 300
+#define IDC_PA_PICTURE 301
+#define IDC_PA_WORDS 302
+#define IDC_PA_MEANING 303
+#define IDC_PA_RESTART 304
+#define IDC_PA_PAUSE 305
+#define IDC_PA_DELAY 306
+#define IDC_PA_APPLY_DELAY 307
+#define IDR_PRAYER_PALETTE 9898

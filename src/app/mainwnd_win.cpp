@@ -13,6 +13,7 @@
 #include "resource.h"
 #include "help/helpwnd_win.h"
 #include "publish/htmlexport_win.h"
+#include "prayer/prayerwnd_win.h"
 #include "side/about_win.h"
 #include "side/names_win.h"
 #include "side/startanim_win.h"
@@ -232,7 +233,7 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_DELETE_ALL_KEYS, OnFindCommand},
     {COMMAND_FONTS, NoOwner},
     {COMMAND_COLOURS, NoOwner},
-    {COMMAND_PRAYER_TIMES, NoOwner},
+    {COMMAND_PRAYER_TIMES, PrayerTimesCommand},
     {COMMAND_HTML_EXPORT, HtmlExportCommand},
     {COMMAND_HELP, HelpCommand},
 

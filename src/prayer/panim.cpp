@@ -8,8 +8,10 @@
 #include "app/report.h"
 #include "text/paths.h"
 
-const char animationFramesMessage[] =
-    "The praying animation file panim.raw is missing or damaged; the figures cannot be shown.";
+const char animationOpenMessage[] = "Can't open praying animations: %s";
+const char animationFrameMessage[] = "Error while loading praying animations = %d - %d, %d";
+const char animationPaletteMessage[] = "Can't load palette from resource file!";
+int animationLoadTried;
 
 AnimationFrames animationFrames;
 
@@ -119,16 +121,19 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 
 }  // namespace
 
-int ReadAnimationFrames(const uint8_t* data, size_t size, AnimationFrames* out) {
+int ReadAnimationFrames(const uint8_t* data, size_t size, AnimationFrames* out,
+                        AnimationFault* fault) {
   // Checked whole before anything is copied, so a damaged file changes nothing.
   size_t at = 0;
   for (unsigned i = 0; i < PANIM_FRAME_COUNT; ++i) {
-    if (size - at < 4) return PANIM_DAMAGED;
-    const unsigned width = Le16(data + at), height = Le16(data + at + 2);
-    if (width != PANIM_FRAME_SIDE || height != PANIM_FRAME_SIDE) return PANIM_DAMAGED;
-    at += 4;
-    if (size - at < PANIM_PIXELS) return PANIM_DAMAGED;
-    at += PANIM_PIXELS;
+    const unsigned width = size - at >= 2 ? Le16(data + at) : 0;
+    const unsigned height = size - at >= 4 ? Le16(data + at + 2) : 0;
+    if (size - at < 4 || width != PANIM_FRAME_SIDE || height != PANIM_FRAME_SIDE ||
+        size - at - 4 < PANIM_PIXELS) {
+      if (fault) *fault = {int(i), int(width), int(height)};
+      return PANIM_DAMAGED;
+    }
+    at += 4 + PANIM_PIXELS;
   }
   at = 0;
   for (unsigned i = 0; i < PANIM_FRAME_COUNT; ++i) {
@@ -143,17 +148,27 @@ int ReadAnimationFrames(const uint8_t* data, size_t size, AnimationFrames* out) 
 int LoadAnimationFrames(void* owner) {
   if (animationFrames.loaded) return PANIM_OK;
   char path[APP_PATH_SIZE];
-  int result = PANIM_NO_FILE;
-  if (JoinPath(path, sizeof path, installDirectory, "panim.raw")) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
-      // One byte more than a whole file is enough to read it; the rest is not used.
-      std::vector<uint8_t> data(PANIM_FILE_SIZE);
-      const size_t got = std::fread(data.data(), 1, data.size(), f);
-      std::fclose(f);
-      result = ReadAnimationFrames(data.data(), got, &animationFrames);
-    }
+  // A path too long for the buffer names no file we could open.
+  if (!JoinPath(path, sizeof path, installDirectory, "panim.raw")) path[0] = '\0';
+  std::FILE* f = path[0] ? std::fopen(path, "rb") : nullptr;
+  char text[APP_PATH_SIZE + 64];
+  if (!f) {
+    std::snprintf(text, sizeof text, animationOpenMessage,
+                  path[0] ? path : installDirectory);
+    ShowMessage(owner, text, nullptr, RPT_ICONSTOP);
+    return PANIM_NO_FILE;
   }
-  if (result != PANIM_OK) ShowMessage(owner, animationFramesMessage, appTitle, RPT_ICONEXCLAMATION);
+  // A whole file is all that is read; trailing bytes are not frames.
+  std::vector<uint8_t> data(PANIM_FILE_SIZE);
+  const size_t got = std::fread(data.data(), 1, data.size(), f);
+  std::fclose(f);
+  AnimationFault fault = {};
+  const int result = ReadAnimationFrames(data.data(), got, &animationFrames, &fault);
+  if (result != PANIM_OK) {
+    std::snprintf(text, sizeof text, animationFrameMessage, fault.frame, fault.width,
+                  fault.height);
+    ShowMessage(owner, text, nullptr, RPT_ICONSTOP);
+  }
   return result;
 }
 
@@ -190,7 +205,8 @@ bool MaghribLike(int prayer) { return prayer == 7 || prayer == PRAYER_WITR; }
 void TickIntention(PrayingAnimation& a) {
   if (a.hold > 0) {
     --a.hold;
-    // The facing and the intention: there are no words after 9117.
+    // The facing and the intention: the words end at 9117, so two strings
+    // show what three would.
     if (a.rakatsLeft == 1 && a.prayer == PRAYER_WITR)
       Show(9116, 2);
     else if (a.prayer == 0 || a.prayer == 2 || a.prayer == 5 || a.prayer == 7 || a.prayer == 9)

@@ -26,7 +26,10 @@ enum : int {
   PANIM_DAMAGED = 2,  // too short, or a frame that is not 120 by 120
 };
 
-extern const char animationFramesMessage[];
+// The two messages of a frame file that cannot be used.
+extern const char animationOpenMessage[];   // "%s": the full path
+extern const char animationFrameMessage[];  // frame number, width, height
+extern const char animationPaletteMessage[];
 
 struct AnimationFrames {
   int loaded;                                       // 1 once a whole file was read
@@ -34,13 +37,23 @@ struct AnimationFrames {
 };
 extern AnimationFrames animationFrames;
 
-// Reads the frames field by field; a damaged file leaves out untouched.
-int ReadAnimationFrames(const uint8_t* data, size_t size, AnimationFrames* out);
+// Where a damaged file went wrong: the 0-based frame and the width and height
+// its head gives (0 for bytes the file no longer has).
+struct AnimationFault {
+  int frame, width, height;
+};
 
-// Reads installDirectory's panim.raw into animationFrames, once; a file that
-// cannot be used is reported (owned by owner) and the page goes on without
-// pictures.
+// Reads the frames field by field; a damaged file leaves out untouched and,
+// when fault is given, says which frame is wrong.
+int ReadAnimationFrames(const uint8_t* data, size_t size, AnimationFrames* out,
+                        AnimationFault* fault = nullptr);
+
+// Reads installDirectory's panim.raw into animationFrames unless it is there
+// already; a file that cannot be used is reported (owned by owner) and the
+// page goes on without pictures.
 int LoadAnimationFrames(void* owner);
+// The page loads the frames on its first opening only; tests clear this.
+extern int animationLoadTried;
 
 // Frames at x = 10, 340 and 540 on a PANIM_SURFACE_STRIDE x 120 surface; the
 // lowest row of each frame is left out and pixels beyond the width dropped.

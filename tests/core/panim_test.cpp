@@ -53,14 +53,15 @@ TEST(AnimationFrames, ReadsEveryFrameAndRefusesDamagedFilesWhole) {
     const char* what;
     size_t at;  // byte changed, or the size cut to
     int value;  // -1: cut the file
+    AnimationFault fault;
   } damages[] = {
-      {"empty", 0, -1},
-      {"one byte short", good.size() - 1, -1},
-      {"header of the last frame cut", 43 * PANIM_RECORD_SIZE + 2, -1},
-      {"width 119", 0, 119},
-      {"width high byte", 1, 1},
-      {"height 121 in frame 20", 20 * PANIM_RECORD_SIZE + 2, 121},
-      {"last frame's height high byte", 43 * PANIM_RECORD_SIZE + 3, 0x80},
+      {"empty", 0, -1, {0, 0, 0}},
+      {"one byte short", good.size() - 1, -1, {43, 120, 120}},
+      {"header of the last frame cut", 43 * PANIM_RECORD_SIZE + 2, -1, {43, 120, 0}},
+      {"width 119", 0, 119, {0, 119, 120}},
+      {"width high byte", 1, 1, {0, 376, 120}},
+      {"height 121 in frame 20", 20 * PANIM_RECORD_SIZE + 2, 121, {20, 120, 121}},
+      {"last frame's height high byte", 43 * PANIM_RECORD_SIZE + 3, 0x80, {43, 120, 0x8078}},
   };
   for (const Damage& d : damages) {
     std::vector<uint8_t> bad = good;
@@ -71,7 +72,12 @@ TEST(AnimationFrames, ReadsEveryFrameAndRefusesDamagedFilesWhole) {
     static AnimationFrames untouched;
     std::memset(&untouched, 0x5a, sizeof untouched);
     untouched.loaded = 0;
-    EXPECT_EQ(ReadAnimationFrames(bad.data(), bad.size(), &untouched), PANIM_DAMAGED) << d.what;
+    AnimationFault fault = {-1, -1, -1};
+    EXPECT_EQ(ReadAnimationFrames(bad.data(), bad.size(), &untouched, &fault), PANIM_DAMAGED)
+        << d.what;
+    EXPECT_EQ(fault.frame, d.fault.frame) << d.what;
+    EXPECT_EQ(fault.width, d.fault.width) << d.what;
+    EXPECT_EQ(fault.height, d.fault.height) << d.what;
     EXPECT_EQ(untouched.loaded, 0) << d.what;
     EXPECT_EQ(untouched.pixels[0][0], 0x5a) << d.what;
     EXPECT_EQ(untouched.pixels[43][PANIM_PIXELS - 1], 0x5a) << d.what;
@@ -86,22 +92,32 @@ TEST(AnimationFrames, LoadReportsAMissingOrDamagedFileAndKeepsGoing) {
   messages.clear();
   animationFrames.loaded = 0;
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_NO_FILE);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Can't open praying animations: " + (dir / "panim.raw").string());
   std::vector<uint8_t> file = MakeFile();
   file[2] = 7;
   std::ofstream(dir / "panim.raw", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_DAMAGED);
-  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Error while loading praying animations = 0 - 120, 7");
   EXPECT_EQ(animationFrames.loaded, 0);
 
+  // A file cut inside frame 43's pixels names that frame.
   file[2] = 120;
+  std::ofstream(dir / "panim.raw", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size() - 5));
+  EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_DAMAGED);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2], "Error while loading praying animations = 43 - 120, 120");
+
   file.push_back(9);  // trailing bytes are not frames and do no harm
   std::ofstream(dir / "panim.raw", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   EXPECT_EQ(LoadAnimationFrames(nullptr), PANIM_OK);
   EXPECT_EQ(animationFrames.loaded, 1);
   EXPECT_EQ(animationFrames.pixels[43][0], 43);
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.size(), 3u);
   fs::remove_all(dir);
 }
 
@@ -273,6 +289,76 @@ TEST(AnimationMachine, StartShowsTheIntentionAndRestartsAnyTime) {
     EXPECT_EQ(a.textFirst, c.textFirst) << c.prayer;
     EXPECT_EQ(a.textCount, c.textCount) << c.prayer;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The states a prayer passes through, in order, each entered once per visit,
+// and the words (first, count) each rakat after the first begins with.
+struct Trace {
+  std::vector<int> states;
+  std::vector<std::pair<int, int>> rakatWords;
+  std::vector<std::pair<int, int>> sittingWords;
+};
+
+Trace TracePrayer(int prayer) {
+  Trace t;
+  ResetAnimation(prayer);
+  t.states.push_back(prayingAnimation.state);
+  for (int i = 0; i < 100000 && prayingAnimation.state != ANIM_FINISHED; ++i) {
+    const int before = prayingAnimation.state;
+    AnimationTick();
+    const PrayingAnimation& a = prayingAnimation;
+    if (a.state == before) continue;
+    t.states.push_back(a.state);
+    if (before == ANIM_STANDING_UP && a.state == ANIM_STANDING)
+      t.rakatWords.push_back({a.textFirst, a.textCount});
+    if (before == ANIM_BETWEEN_PROSTRATIONS && a.textFirst == 9112)
+      t.sittingWords.push_back({a.textFirst, a.textCount});
+  }
+  return t;
+}
+
+TEST(AnimationMachine, FajrAndZuhrVisitTheirStatesInOrder) {
+  const std::vector<int> begin = {0, 1};
+  const std::vector<int> rakat = {6, 7, 2, 4, 5, 4, 5};
+  const std::vector<int> end = {8, 9, 10, 11, 100};
+  auto prayer = [&](int rakats) {
+    std::vector<int> s = begin;
+    for (int r = 1; r <= rakats; ++r) {
+      s.insert(s.end(), rakat.begin(), rakat.end());
+      if (r < rakats) s.push_back(3);
+    }
+    s.insert(s.end(), end.begin(), end.end());
+    return s;
+  };
+  using Words = std::vector<std::pair<int, int>>;
+
+  const Trace fajr = TracePrayer(0);
+  EXPECT_EQ(fajr.states, prayer(2));
+  // The second rakat: refuge, the opening chapter and a chapter more.
+  EXPECT_EQ(fajr.rakatWords, (Words{{9109, 3}}));
+  // No middle sitting; the last one has the testimony and the blessings.
+  EXPECT_EQ(fajr.sittingWords, (Words{{9112, 2}}));
+
+  const Trace zuhr = TracePrayer(2);
+  EXPECT_EQ(zuhr.states, prayer(4));
+  // The third and fourth rakats have the opening chapter alone.
+  EXPECT_EQ(zuhr.rakatWords, (Words{{9109, 3}, {9109, 2}, {9109, 2}}));
+  // The middle sitting after the second rakat, the testimony alone.
+  EXPECT_EQ(zuhr.sittingWords, (Words{{9112, 1}, {9112, 2}}));
+  EXPECT_EQ(prayingAnimation.state, ANIM_FINISHED);
+}
+
+TEST(AnimationMachine, WitrSitsAfterTheSecondAndBeginsTheThirdAnew) {
+  const Trace witr = TracePrayer(PRAYER_WITR);
+  const std::vector<int> want = {0, 1, 6, 7, 2, 4, 5, 4, 5, 3, 6, 7, 2, 4, 5, 4, 5, 3,
+                                 0, 1, 6, 7, 2, 4, 5, 4, 5, 8, 9, 10, 11, 100};
+  EXPECT_EQ(witr.states, want);
+  using Words = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(witr.sittingWords, (Words{{9112, 1}, {9112, 2}}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "child.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/report.h"
 #include "app/startup_win.h"
@@ -185,6 +189,33 @@ int RunChildScenario(int argc, char** argv) {
                 static_cast<long>(SendMessageA(list, LB_GETCOUNT, 0, 0)),
                 static_cast<long>(SendMessageA(list, LB_GETCURSEL, 0, 0)),
                 IsWindowVisible(list) ? 1 : 0, r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (!std::strcmp(argv[0], "prayer-control") && argc >= 2) {
+    // The screen centre of a control of the prayer window or its page, for a
+    // click; "prayer-control 99 text" prints the control's text instead.
+    HWND window = FindWindowA(nullptr, "Tarva - Praying times, Qiblah and Calendar");
+    if (!window) return 1;
+    const int id = std::atoi(argv[1]);
+    HWND control = GetDlgItem(window, id);
+    if (!control) {
+      HWND tabs = GetDlgItem(window, 80);
+      for (HWND page = FindWindowExA(tabs, nullptr, nullptr, nullptr); page && !control;
+           page = FindWindowExA(tabs, page, nullptr, nullptr))
+        control = GetDlgItem(page, id);
+    }
+    if (!control) return 2;
+    if (argc >= 3 && !std::strcmp(argv[2], "text")) {
+      const LRESULT length = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+      std::string text(static_cast<size_t>(length) + 1, '\0');
+      SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+      _setmode(_fileno(stdout), _O_BINARY);  // the text's own line ends, unchanged
+      std::fwrite(text.data(), 1, std::strlen(text.c_str()), stdout);
+      return 0;
+    }
+    RECT r;
+    GetWindowRect(control, &r);
+    std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     return 0;
   }
   return RunProbeScenario(argc, argv);  // 99: unknown scenario, or ShowError came back
