@@ -98,6 +98,12 @@ Function CheckInstallFolder
     Return
   ${EndIf}
   ; WC_NO_BEST_FIT_CHARS: a letter the 8-bit code page lacks sets the flag.
+  ; With UTF-8 as that code page every name fits (and the flag is refused).
+  System::Call 'kernel32::GetACP() i .r2'
+  ${If} $2 = 65001
+    Push ""
+    Return
+  ${EndIf}
   System::Call 'kernel32::WideCharToMultiByte(i 0, i 0x400, w "$INSTDIR", i -1, p 0, i 0, p 0, *i 0 r1) i .r0'
   ${If} $1 <> 0
   ${OrIf} $0 = 0

@@ -59,6 +59,20 @@ cp "$setup" "$drive/tarva-setup.exe"
 temp="$(HOME="$TARVA_WINE_HOME" winepath -u "$(tw cmd /c echo %TEMP% </dev/null | tr -d '\r')")"
 data="$temp/6414A3D7-5DDF-4505-9960-E4FFCF45E7EE/Tarva"
 
+# --- a folder the program could not reach with its 8-bit paths is refused:
+# too long, or with letters no single code page holds (unless it is UTF-8).
+acp=$(reg_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)
+long="C:\\$(printf 'x%.0s' $(seq 1 240))"
+for bad in "$long" 'C:\Тарва Ωμέγα तर्व'; do
+  [ "$bad" = "$long" ] || [ "$acp" != 65001 ] || continue
+  rc=0
+  silent_install "$bad" || rc=$?
+  [ "$rc" -eq 2 ] || fail "install into '$bad' ended with $rc, not 2"
+done
+[ -z "$(ls "$drive" | grep -v -x -e 'Program Files' -e 'Program Files (x86)' -e ProgramData -e users -e windows -e tarva-setup.exe)" ] ||
+  fail "a refused install left a folder: $(ls "$drive")"
+tw reg query "$TARVA_REG_KEY" >/dev/null 2>&1 && fail "a refused install wrote AppPath"
+
 # --- silent install into a folder with blanks, as under Program Files
 win_dir='C:\Program Files\Tarva Test'
 dir="$drive/Program Files/Tarva Test"
@@ -99,7 +113,13 @@ tw start /wait "$(HOME="$TARVA_WINE_HOME" winepath -w "$lnk")" </dev/null &
 pid=$!
 window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1) || true
 [ -n "$window" ] || fail "the shortcut did not start the program"
-sleep 1
+# Its files are in use: neither the installer nor the uninstaller goes on.
+rc=0
+silent_install "$win_dir" || rc=$?
+[ "$rc" -eq 3 ] || fail "an install over the running program ended with $rc, not 3"
+silent_uninstall "$win_dir" || fail "the uninstall beside the running program failed"
+[ -f "$dir/tarva.exe" ] && [ -f "$dir/uninstall.exe" ] && [ -n "$(reg_value "$TARVA_REG_KEY" AppPath)" ] ||
+  fail "the uninstall removed the running program's files or key"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 for _ in $(seq 1 150); do
   xdotool search --name '^TARVA 8\.24$' >/dev/null 2>&1 || break
