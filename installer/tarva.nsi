@@ -55,7 +55,7 @@ VIAddVersionKey "LegalCopyright" "See Licences.txt"
 !define MUI_COMPONENTSPAGE_NODESC
 
 !define MUI_LICENSEPAGE_TEXT_TOP "The texts, fonts and sounds installed with the program, and their licences:"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "These licences give you the right to use and share the files. They are copied to Licences.txt in the installation folder."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "A copy of this text stays in the installation folder as Licences.txt."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${LICENCE_FILE}"
 !insertmacro MUI_PAGE_DIRECTORY
