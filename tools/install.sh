@@ -29,3 +29,4 @@ done
 if [ -x "$TARVA_ROOT/data/build-data.sh" ]; then
   "$TARVA_ROOT/data/build-data.sh" "$INSTALL_DIR" "$BUILD/native/tarvacli"
 fi
+"$TARVA_ROOT/tools/make-installer.sh"

@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   nodejs npm wine wine64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   xvfb openbox xdotool x11-utils imagemagick fonts-hosny-amiri fonts-noto-core fonts-droid-fallback
-  mscompress mpg123 lame twolame sox espeak-ng chromium)
+  mscompress mpg123 lame twolame sox espeak-ng chromium nsis)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
