@@ -1,6 +1,7 @@
 #include "app/mainwnd_win.h"
 
 #include "app/appstate.h"
+#include "app/copytext_win.h"
 #include "app/dispatch_win.h"
 #include "app/mainlayout.h"
 #include "app/settings.h"
@@ -160,6 +161,8 @@ LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
   return ShowGlobalOptions(window);
 }
 LRESULT OnAbout(HWND window, uint16_t, uint16_t, LPARAM) { return ShowAbout(window); }
+LRESULT OnPrint(HWND window, uint16_t, uint16_t, LPARAM) { return SaveOrPrintText(window); }
+LRESULT OnCopy(HWND window, uint16_t id, uint16_t, LPARAM) { return CopyToClipboard(window, id); }
 
 // Commands whose owners are not part of the program yet do nothing.
 LRESULT NoOwner(HWND, uint16_t, uint16_t, LPARAM) { return 0; }
@@ -185,11 +188,11 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_ABOUT, OnAbout},
     {COMMAND_SELECT_MODE, OnSelectMode},
     // Owners still to come: routed, and nothing happens.
-    {COMMAND_PRINT, NoOwner},
-    {COMMAND_COPY_VIEW, NoOwner},
-    {COMMAND_COPY_BOOK, NoOwner},
-    {COMMAND_COPY_CHAPTER, NoOwner},
-    {COMMAND_COPY_SELECTION, NoOwner},
+    {COMMAND_PRINT, OnPrint},
+    {COMMAND_COPY_VIEW, OnCopy},
+    {COMMAND_COPY_BOOK, OnCopy},
+    {COMMAND_COPY_CHAPTER, OnCopy},
+    {COMMAND_COPY_SELECTION, OnCopy},
     {COMMAND_LIST_WINDOW, NoOwner},
     {COMMAND_NAMES, NoOwner},
     {COMMAND_FIND, NoOwner},
