@@ -13,6 +13,7 @@
 #include "side/startanim_win.h"
 #include "text/languages_win.h"
 #include "text/textdb.h"
+#include "view/display_win.h"
 #include "view/surface_win.h"
 #include "view/textview.h"
 #include "view/textview_win.h"
@@ -161,6 +162,8 @@ LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
   return ShowGlobalOptions(window);
 }
 LRESULT OnAbout(HWND window, uint16_t, uint16_t, LPARAM) { return ShowAbout(window); }
+LRESULT OnFonts(HWND window, uint16_t, uint16_t, LPARAM) { return ShowFontsDialog(window); }
+LRESULT OnColours(HWND window, uint16_t, uint16_t, LPARAM) { return ShowColoursDialog(window); }
 LRESULT OnPrint(HWND window, uint16_t, uint16_t, LPARAM) { return SaveOrPrintText(window); }
 LRESULT OnCopy(HWND window, uint16_t id, uint16_t, LPARAM) { return CopyToClipboard(window, id); }
 
@@ -206,8 +209,8 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_THIRTY_DAYS, NoOwner},
     {COMMAND_DELETE_KEY, NoOwner},
     {COMMAND_DELETE_ALL_KEYS, NoOwner},
-    {COMMAND_FONTS, NoOwner},
-    {COMMAND_COLOURS, NoOwner},
+    {COMMAND_FONTS, OnFonts},
+    {COMMAND_COLOURS, OnColours},
     {COMMAND_PRAYER_TIMES, NoOwner},
     {COMMAND_HTML_EXPORT, NoOwner},
     {COMMAND_HELP, NoOwner},
