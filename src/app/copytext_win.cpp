@@ -149,6 +149,11 @@ LRESULT SaveOrPrintText(HWND window) {
   if (DialogBoxParamA(ChromeInstance(), MAKEINTRESOURCEA(IDD_PRINT), window, PrintDialogProc, 0) !=
       1)
     return 0;
+  HandOverText(window);
+  return 0;
+}
+
+int HandOverText(HWND window) {
   if (printSettings.mode == 1) DefaultSavePath();
   char title[APP_TITLE_SIZE + 64] = "";
   GetWindowTextA(window, title, sizeof title);
@@ -165,7 +170,7 @@ LRESULT SaveOrPrintText(HWND window) {
       (_stricmp(printSettings.printProgram, kWordpad) != 0 &&
        started(shellExecute(main, "open", kWordpad, quoted, userDataDirectory, SW_SHOW)))) {
     ShowWindow(main, SW_SHOWMINIMIZED);
-    return 0;
+    return 2;
   }
   if (printSettings.mode == 0)
     ShowMessage(window, "Holy Qur'an was successfuly saved in a file", title, RPT_ICONINFORMATION);
@@ -174,7 +179,7 @@ LRESULT SaveOrPrintText(HWND window) {
                 "You must have installed Windows >> Wordpad <<. To do that click on the >>Start / "
                 "Control Panel / AddRemove programs / Windows setup and check box Wordpad",
                 title, RPT_ICONINFORMATION);
-  return 0;
+  return 1;
 }
 
 int CopyCommandScope(uint16_t command) {

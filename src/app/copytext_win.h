@@ -10,6 +10,12 @@
 // program (or saved). Returns 0.
 LRESULT SaveOrPrintText(HWND window);
 
+// What follows OK in dialog 7503: the file written (print mode: to the
+// default path) and opened with the print program, or WordPad. 0 the file
+// could not be written, 1 written but no program started, 2 started (the
+// main window is minimised).
+int HandOverText(HWND window);
+
 // Commands 5100-5103: the text of the command's scope onto the clipboard as
 // CF_UNICODETEXT. 1 copied, 0 not (a message told why, when there is one).
 int CopyToClipboard(HWND window, uint16_t command);
