@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/appstate.h"
 
@@ -78,6 +79,13 @@ TEST(DisplayFonts, StyleAndChoice) {
     EXPECT_EQ(1000u, out.emSize) << c.name;
     EXPECT_EQ(c.style, FontStyleOf(out)) << c.name;
   }
+  // A face declaring a cell four times its em is sized as 1.6.
+  face.cellRatio = 4.2;
+  FontDescription tall{};
+  ApplyFontChoice(face, 12, STYLE_REGULAR, 96, &tall);
+  EXPECT_EQ(-25, tall.height);  // 12 / 72 x 1.6 x 96 = 25.6
+  EXPECT_EQ(12, HeightToPointSize(tall.height, SizingCellRatio(face.cellRatio), 96));
+  EXPECT_EQ(1.2, SizingCellRatio(0));
 }
 
 TEST(DisplayFonts, MarkerSizeBasis) {
@@ -154,6 +162,61 @@ TEST(DisplayColours, EffectSizeLabelsAndImagePath) {
   std::snprintf(path, sizeof path, "x.bm");
   ResolvePageImagePath(path, sizeof path);
   EXPECT_STREQ("x.bm", path);
+}
+
+}  // namespace
+
+namespace {
+
+// The faces a system has, for the default font's lookup.
+std::vector<std::string> knownFaces;
+
+bool LookUpKnown(const char* face, int, FontDescription* font, int* logPixelsY) {
+  for (const std::string& known : knownFaces)
+    if (known == face) {
+      *font = FontDescription{};
+      std::snprintf(font->faceName, sizeof font->faceName, "%s", face);
+      font->cellRatio = known == "Amiri" ? 4.2 : 1.25;
+      font->emSize = 2048;
+      font->weight = 700;  // the enumerated face's, replaced
+      *logPixelsY = 120;
+      return true;
+    }
+  return false;
+}
+
+TEST(DefaultFonts, UsualFacesWhereTheyExistElseFacesThatCoverTheLanguage) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> faces;
+    const char* face;
+    int32_t height;
+  } cases[] = {
+      {"ENG_Q.TX_", {"Trebuchet MS", "Arial", "Noto Sans"}, "Trebuchet MS", -25},
+      {"FRENCH.TX_", {"Trebuchet MS", "Noto Sans"}, "Trebuchet MS", -25},
+      {"URDU.TX_", {"Trebuchet MS", "Arial", "Amiri"}, "Arial", -25},
+      // No Trebuchet MS for scripts it lacks.
+      {"ARABIC.TX_", {"Trebuchet MS", "Arial", "Amiri Quran"}, "Amiri Quran", -25},
+      {"BANGLA.TX_", {"Trebuchet MS", "Noto Sans Bengali"}, "Noto Sans Bengali", -25},
+      // Missing: the shipped faces.
+      {"ENG_Q.TX_", {"Noto Sans"}, "Noto Sans", -25},
+      {"URDU.TX_", {"Amiri"}, "Amiri", -32},  // its tall cell is taken as 1.6
+      // Nothing at all: the covering face's name with typical proportions.
+      {"ENG_Q.TX_", {}, "Noto Sans", -19},
+  };
+  BindFontLookup(LookUpKnown);
+  for (const Case& c : cases) {
+    knownFaces = c.faces;
+    LanguageSlot slot{};
+    DescribeFile(c.file, 0, &slot);
+    FontDescription font{};
+    MakeDefaultFont(slot, &font);
+    EXPECT_STREQ(c.face, font.faceName) << c.file << " " << c.faces.size();
+    EXPECT_EQ(c.height, font.height) << c.file << " " << c.face;  // 12 points
+    EXPECT_EQ(400, font.weight) << c.file;
+    EXPECT_EQ(slot.charset, font.charset) << c.file;
+  }
+  BindFontLookup(nullptr);
 }
 
 }  // namespace
