@@ -6,7 +6,10 @@
 #include "app/report.h"
 #include "app/startup_win.h"
 
+int RunDisplayChildScenario(int argc, char** argv);  // display_child.cpp
+
 int RunChildScenario(int argc, char** argv) {
+  if (const int rc = RunDisplayChildScenario(argc, argv); rc >= 0) return rc;
   if (!std::strcmp(argv[0], "showerror") && argc >= 2) {
     BindWin32MessageSeam();
     ShowError(ERR_OPEN_FILE, argv[1]);
