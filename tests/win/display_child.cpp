@@ -66,6 +66,29 @@ int RunDisplayChildScenario(int argc, char** argv) {
   const std::string name = argv[0];
   if (name == "save-clipboard" && argc >= 2) return SaveClipboard(argv[1]);
   if (name == "command-dialog" && argc >= 3) return CommandDialog(argv[1], argc - 2, argv + 2);
+  if (name == "probe-client" && argc >= 2) {
+    HWND dialog = FindWindowA(nullptr, argv[1]);
+    POINT origin = {0, 0};
+    if (!dialog || !ClientToScreen(dialog, &origin)) return 1;
+    std::printf("%ld %ld\n", origin.x, origin.y);
+    return 0;
+  }
+  if (name == "click-dialog" && argc >= 3) {
+    HWND dialog = FindWindowA(nullptr, argv[1]);
+    HWND control = dialog ? GetDlgItem(dialog, std::atoi(argv[2])) : nullptr;
+    if (!control) return 1;
+    SendMessageA(control, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (name == "select-list" && argc >= 4) {
+    HWND dialog = FindWindowA(nullptr, argv[1]);
+    const int id = std::atoi(argv[2]);
+    HWND list = dialog ? GetDlgItem(dialog, id) : nullptr;
+    if (!list) return 1;
+    SendMessageA(list, LB_SETCURSEL, std::atoi(argv[3]), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return 0;
+  }
   if (name == "post-command" && argc >= 2) {
     HWND w = MainWindow();
     return w && PostMessageA(w, WM_COMMAND, std::atoi(argv[1]), 0) ? 0 : 1;
