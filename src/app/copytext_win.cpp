@@ -67,7 +67,8 @@ INT_PTR OnBrowse(HWND dialog, uint16_t, uint16_t, LPARAM) {
   ofn.nMaxFile = sizeof name;
   ofn.lpstrTitle = print ? "Program file" : "Save As";
   ofn.lpstrDefExt = print ? "exe" : "txt";
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  // A file to save into may be new; only the print program must exist.
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | (print ? OFN_FILEMUSTEXIST : 0);
   if (GetSaveFileNameA(&ofn)) {
     CopyBounded(target, MAX_PATH, name);
     SetDlgItemTextA(dialog, IDC_PRN_PATH, target);
