@@ -31,6 +31,7 @@ std::u16string ClipboardText(HWND owner) {
     size_t n = 0;
     while (n < capacity && units[n]) ++n;
     text.assign(units, n);
+    if (n == capacity) text += u"<no 0 unit at the end>";
     GlobalUnlock(data);
   } else {
     text = u"<no text>";
