@@ -189,3 +189,41 @@
 #define IDC_PA_DELAY 306
 #define IDC_PA_APPLY_DELAY 307
 #define IDR_PRAYER_PALETTE 9898
+// ---- Display options, copy, save and print ---------------------------------
+// Save or print (command 5003).
+#define IDD_PRINT 7503
+#define IDC_PRN_WHOLE 100
+#define IDC_PRN_CHAPTER 101
+#define IDC_PRN_PATH 102
+#define IDC_PRN_LABEL 103
+#define IDC_PRN_BROWSE 104
+#define IDC_PRN_SAVE 105
+#define IDC_PRN_PRINT 106
+// Colours and page options (command 5302).
+#define IDD_COLOURS 7505
+#define IDC_COL_BACKGROUND 100
+#define IDC_COL_SEARCH 101
+#define IDC_COL_TEXT 102
+#define IDC_COL_SWATCH 103
+#define IDC_COL_COLORIZED 104
+#define IDC_COL_SYSTEM 105
+#define IDC_COL_SCHEME 106
+#define IDC_COL_ADD 107
+#define IDC_COL_IMAGE 108
+#define IDC_COL_IMAGE_PATH 109
+#define IDC_COL_BROWSE 110
+#define IDC_COL_SHADOWS 111
+#define IDC_COL_EFFECT_SIZE 112
+#define IDC_COL_EFFECT_KIND 113
+#define IDC_COL_TITLE_ANIMATION 114
+#define IDC_COL_HELP 9
+// Fonts of the loaded languages (command 5301).
+#define IDD_FONTS 7506
+#define IDC_FNT_FACE 100
+#define IDC_FNT_SIZE 101
+#define IDC_FNT_STYLE 102
+#define IDC_FNT_SAMPLE 103
+#define IDC_FNT_SAMPLE_LABEL 104
+#define IDC_FNT_LANGUAGE 105
+#define IDC_FNT_ALL 106
+#define IDC_FNT_HELP 9

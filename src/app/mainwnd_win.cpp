@@ -1,6 +1,7 @@
 #include "app/mainwnd_win.h"
 
 #include "app/appstate.h"
+#include "app/copytext_win.h"
 #include "app/dispatch_win.h"
 #include "app/mainlayout.h"
 #include "app/settings.h"
@@ -20,6 +21,7 @@
 #include "text/languages_win.h"
 #include "text/textdb.h"
 #include "view/shaping_win.h"
+#include "view/display_win.h"
 #include "view/surface_win.h"
 #include "view/textview.h"
 #include "view/textview_win.h"
@@ -187,9 +189,10 @@ LRESULT OnGlobalOptions(HWND window, uint16_t, uint16_t, LPARAM) {
   return ShowGlobalOptions(window);
 }
 LRESULT OnAbout(HWND window, uint16_t, uint16_t, LPARAM) { return ShowAbout(window); }
-
-// Commands whose owners are not part of the program yet do nothing.
-LRESULT NoOwner(HWND, uint16_t, uint16_t, LPARAM) { return 0; }
+LRESULT OnFonts(HWND window, uint16_t, uint16_t, LPARAM) { return ShowFontsDialog(window); }
+LRESULT OnColours(HWND window, uint16_t, uint16_t, LPARAM) { return ShowColoursDialog(window); }
+LRESULT OnPrint(HWND window, uint16_t, uint16_t, LPARAM) { return SaveOrPrintText(window); }
+LRESULT OnCopy(HWND window, uint16_t id, uint16_t, LPARAM) { return CopyToClipboard(window, id); }
 
 const WinCommandEntry mainCommands[] = {
     {COMMAND_EXIT, OnExit},
@@ -212,12 +215,11 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_ABOUT, OnAbout},
     {COMMAND_SELECT_MODE, OnSelectMode},
     {IDC_CHAPTER_LIST, OnChapterListNotify},
-    // Owners still to come: routed, and nothing happens.
-    {COMMAND_PRINT, NoOwner},
-    {COMMAND_COPY_VIEW, NoOwner},
-    {COMMAND_COPY_BOOK, NoOwner},
-    {COMMAND_COPY_CHAPTER, NoOwner},
-    {COMMAND_COPY_SELECTION, NoOwner},
+    {COMMAND_PRINT, OnPrint},
+    {COMMAND_COPY_VIEW, OnCopy},
+    {COMMAND_COPY_BOOK, OnCopy},
+    {COMMAND_COPY_CHAPTER, OnCopy},
+    {COMMAND_COPY_SELECTION, OnCopy},
     {COMMAND_LIST_WINDOW, OnFindCommand},
     {COMMAND_NAMES, NamesCommand},
     {COMMAND_FIND, OnFindCommand},
@@ -231,8 +233,8 @@ const WinCommandEntry mainCommands[] = {
     {COMMAND_THIRTY_DAYS, OnFindCommand},
     {COMMAND_DELETE_KEY, OnFindCommand},
     {COMMAND_DELETE_ALL_KEYS, OnFindCommand},
-    {COMMAND_FONTS, NoOwner},
-    {COMMAND_COLOURS, NoOwner},
+    {COMMAND_FONTS, OnFonts},
+    {COMMAND_COLOURS, OnColours},
     {COMMAND_PRAYER_TIMES, PrayerTimesCommand},
     {COMMAND_HTML_EXPORT, HtmlExportCommand},
     {COMMAND_HELP, HelpCommand},

@@ -371,11 +371,29 @@ const char* DefaultFontFace(const LanguageSlot& slot) {
   return "Noto Sans";
 }
 
+const char* PreferredFontFace(const LanguageSlot& slot) {
+  if (StartsWithNoCase(slot.fileName, "URDU", 4)) return "Arial";
+  // Trebuchet MS has Latin, Greek and Cyrillic letters only.
+  static const int kCovered[] = {0, 1, 161, 162, 186, 204, 238};
+  for (int charset : kCovered)
+    if (slot.charset == charset && !std::strcmp(DefaultFontFace(slot), "Noto Sans"))
+      return "Trebuchet MS";
+  return nullptr;
+}
+
 void MakeDefaultFont(const LanguageSlot& slot, FontDescription* font) {
-  const char* face = DefaultFontFace(slot);
   *font = FontDescription{};
   int logPixelsY = 96;
-  if (!fontLookup(face, slot.charset, font, &logPixelsY)) {
+  // The usual faces where the system has them; elsewhere (Wine, Linux) one
+  // that is there and covers the language.
+  const char* preferred = PreferredFontFace(slot);
+  const char* face = preferred;
+  if (!preferred || !fontLookup(preferred, slot.charset, font, &logPixelsY)) {
+    face = DefaultFontFace(slot);
+    *font = FontDescription{};
+    logPixelsY = 96;
+  }
+  if (face != preferred && !fontLookup(face, slot.charset, font, &logPixelsY)) {
     // Without the system's font list: typical proportions of these faces.
     *font = FontDescription{};
     std::snprintf(font->faceName, sizeof font->faceName, "%s", face);

@@ -116,4 +116,8 @@ using FontLookupFn = bool (*)(const char* face, int charset, FontDescription* fo
                               int* logPixelsY);
 void BindFontLookup(FontLookupFn lookup);
 const char* DefaultFontFace(const LanguageSlot& slot);
+// The face a slot takes when the system has it: "Arial" for Urdu, "Trebuchet
+// MS" for languages of Latin, Greek or Cyrillic letters; null for the others
+// (no such face covers their script), which take DefaultFontFace.
+const char* PreferredFontFace(const LanguageSlot& slot);
 void MakeDefaultFont(const LanguageSlot& slot, FontDescription* font);

@@ -465,6 +465,8 @@ int RunPageTurn(int forward, int half) {
   return rendered;
 }
 
+void RecreateProgramPalette() { MakeLogicalPalette(); }
+
 void RebuildViewColours() {
   RECT rc{};
   if (View()) GetClientRect(View(), &rc);

@@ -62,6 +62,10 @@ int RunTitleAnimation();
 // result, or TURN_NO_BUFFERS.
 int RunPageTurn(int forward, int half);
 
+// The logical palette made again from the program palette after an entry
+// changed.
+void RecreateProgramPalette();
+
 // WM_SYSCOLORCHANGE / WM_DISPLAYCHANGE: the surface made again for the view's
 // client size with the default palette, and the closed book read again.
 void RebuildViewColours();

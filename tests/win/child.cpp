@@ -79,7 +79,10 @@ int DriveHtmlExport(const char* destination, bool testOnly) {
 
 }  // namespace
 
+int RunDisplayChildScenario(int argc, char** argv);  // display_child.cpp
+
 int RunChildScenario(int argc, char** argv) {
+  if (const int rc = RunDisplayChildScenario(argc, argv); rc >= 0) return rc;
   if (!std::strcmp(argv[0], "showerror") && argc >= 2) {
     BindWin32MessageSeam();
     ShowError(ERR_OPEN_FILE, argv[1]);
