@@ -12,6 +12,11 @@ int32_t PointSizeToHeight(int points, double cellRatio, int logPixelsY) {
   return -static_cast<int32_t>(pixels);
 }
 
+double SizingCellRatio(double cellRatio) {
+  if (!(cellRatio > 0)) return 1.2;  // a damaged record: typical proportions
+  return cellRatio > 1.6 ? 1.6 : cellRatio;
+}
+
 int HeightToPointSize(int32_t height, double cellRatio, int logPixelsY) {
   int found = 0;
   for (int p = FONT_SIZE_FIRST; p <= FONT_SIZE_SEARCH_LAST; ++p) {
@@ -34,7 +39,7 @@ void ApplyFontChoice(const FontDescription& face, int points, int style, int log
   *out = face;
   out->charset = 1;  // DEFAULT_CHARSET; the language's own replaces it at use
   out->width = 0;
-  out->height = PointSizeToHeight(points, face.cellRatio, logPixelsY);
+  out->height = PointSizeToHeight(points, SizingCellRatio(face.cellRatio), logPixelsY);
   out->weight = style == STYLE_BOLD || style == STYLE_BOLD_ITALIC ? FONT_WEIGHT_BOLD
                                                                    : FONT_WEIGHT_REGULAR;
   out->italic = style == STYLE_ITALIC || style == STYLE_BOLD_ITALIC ? 1 : 0;

@@ -23,6 +23,11 @@ enum : int { STYLE_REGULAR = 0, STYLE_ITALIC = 1, STYLE_BOLD = 2, STYLE_BOLD_ITA
 // inch), truncated toward zero.
 int32_t PointSizeToHeight(int points, double cellRatio, int logPixelsY);
 
+// The cell ratio sizes are reckoned with: some faces (Amiri) declare a
+// cell four times their em for tall marks, which would make every size
+// three times too large; such ratios count as 1.6.
+double SizingCellRatio(double cellRatio);
+
 // The point size the size list shows for a height: the largest of 2 .. 71
 // giving exactly that height, or 70 when none does.
 int HeightToPointSize(int32_t height, double cellRatio, int logPixelsY);
@@ -32,7 +37,8 @@ int FontStyleOf(const FontDescription& font);
 
 // A face, size and style chosen in the fonts dialog: the face's enumerated
 // description whole, with the default character set, width 0, the height of
-// the size, and the style's weight and italic flag.
+// the size (by its sizing cell ratio), and the style's weight and italic
+// flag.
 void ApplyFontChoice(const FontDescription& face, int points, int style, int logPixelsY,
                      FontDescription* out);
 
