@@ -332,6 +332,11 @@ int ScanTranslations() {
   return availableCount;
 }
 
+double SizingCellRatio(double cellRatio) {
+  if (!(cellRatio > 0)) return 1.2;  // a damaged record: typical proportions
+  return cellRatio > 1.6 ? 1.6 : cellRatio;
+}
+
 int SetDefaultLanguages() {
   static const char* const kDefaults[] = {"ARABIC.TX_", "ENG_Q.TX_"};
   int added = 0;
@@ -402,9 +407,7 @@ void MakeDefaultFont(const LanguageSlot& slot, FontDescription* font) {
     font->cellRatio = 1.2;
     logPixelsY = 96;
   }
-  // Some faces (Amiri) declare a Windows cell four times their em for tall
-  // marks; taken as it is, the text would come out three times too large.
-  const double cell = font->cellRatio > 1.6 ? 1.6 : font->cellRatio;
+  const double cell = SizingCellRatio(font->cellRatio);
   font->height = -static_cast<int32_t>(cell * logPixelsY / 6);
   font->width = 0;
   font->escapement = 0;

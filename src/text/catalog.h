@@ -109,6 +109,11 @@ int ScanTranslations();
 // its file is in qtext, with its default font. Returns how many were added.
 int SetDefaultLanguages();
 
+// The cell ratio font sizes are reckoned with: some faces (Amiri) declare a
+// Windows cell four times their em for tall marks, which would make every
+// size three times too large; such ratios count as 1.6.
+double SizingCellRatio(double cellRatio);
+
 // The default font of a slot. The face is chosen to cover the language from
 // faces found on the systems we run on; the lookup fills in the face's own
 // description and the screen's pixels per inch.

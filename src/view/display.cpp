@@ -12,11 +12,6 @@ int32_t PointSizeToHeight(int points, double cellRatio, int logPixelsY) {
   return -static_cast<int32_t>(pixels);
 }
 
-double SizingCellRatio(double cellRatio) {
-  if (!(cellRatio > 0)) return 1.2;  // a damaged record: typical proportions
-  return cellRatio > 1.6 ? 1.6 : cellRatio;
-}
-
 int HeightToPointSize(int32_t height, double cellRatio, int logPixelsY) {
   int found = 0;
   for (int p = FONT_SIZE_FIRST; p <= FONT_SIZE_SEARCH_LAST; ++p) {

@@ -23,11 +23,6 @@ enum : int { STYLE_REGULAR = 0, STYLE_ITALIC = 1, STYLE_BOLD = 2, STYLE_BOLD_ITA
 // inch), truncated toward zero.
 int32_t PointSizeToHeight(int points, double cellRatio, int logPixelsY);
 
-// The cell ratio sizes are reckoned with: some faces (Amiri) declare a
-// cell four times their em for tall marks, which would make every size
-// three times too large; such ratios count as 1.6.
-double SizingCellRatio(double cellRatio);
-
 // The point size the size list shows for a height: the largest of 2 .. 71
 // giving exactly that height, or 70 when none does.
 int HeightToPointSize(int32_t height, double cellRatio, int logPixelsY);

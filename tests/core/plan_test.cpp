@@ -100,7 +100,9 @@ TEST_F(Plan, DayMarksFollowTheThresholds) {
     EXPECT_EQ(r.line, mark.lineId);
     EXPECT_EQ(41, mark.translation);
     EXPECT_EQ(7001u, mark.fileSize);
-    if (r.kind == KIND_VERSE) EXPECT_EQ(r.verse, mark.verse);
+    if (r.kind == KIND_VERSE) {
+      EXPECT_EQ(r.verse, mark.verse);
+    }
     EXPECT_EQ(r.chapter, mark.chapter);
   }
   FormatDayRow(29, row, sizeof row);

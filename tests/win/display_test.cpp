@@ -397,7 +397,9 @@ TEST_F(ColoursWin, TargetLetterIsBlackOnLightEntries) {
     const bool whiteFill = c.r == 255 && c.g == 255 && c.b == 255;
     if (c.black) {
       EXPECT_GT(ink.first, 3) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-      if (!whiteFill) EXPECT_EQ(0, ink.second) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+      if (!whiteFill) {
+        EXPECT_EQ(0, ink.second) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+      }
     } else {
       EXPECT_GT(ink.second, 3) << int(c.r) << "," << int(c.g) << "," << int(c.b);
       EXPECT_EQ(0, ink.first) << int(c.r) << "," << int(c.g) << "," << int(c.b);
