@@ -4,18 +4,14 @@
 # the status bar.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 fail() { echo "FAIL: $*"; exit 1; }
 title() { "$BUILD/native/tarvacli" help --install "$INSTALL_DIR" "$1" | head -n 1; }
 
 register_install_dir
-cd /tmp
-tw "$INSTALL_DIR/tarva.exe" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-sleep 1
+trap kill_program EXIT
+start_program
 
 # --- The Help command: the general topic.
 probe command 5600
@@ -55,12 +51,6 @@ echo "status: $status"
 xdotool key Escape Escape
 
 probe command 5004
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-rc=0
-wait "$pid" || rc=$?
+wait_program_end || fail "the program did not end well"
 trap - EXIT
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
 echo "help: ok"

@@ -3,9 +3,9 @@
 # tarvacli, the same writer), read back by Chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
 command -v chromium >/dev/null || { echo "chromium missing: apt-get install chromium"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 fail() { echo "FAIL: $*"; exit 1; }
 dom() { chromium --headless --no-sandbox --disable-gpu --dump-dom "file://$1" 2>/dev/null; }
 
@@ -23,15 +23,12 @@ browsers_key='HKCU\Software\Wine\WineBrowser'
 tw reg add "$browsers_key" /v Browsers /t REG_SZ /d "$work/browser.sh" /f >/dev/null 2>&1
 
 register_install_dir
-cd /tmp
-tw "$INSTALL_DIR/tarva.exe" &
-pid=$!
 cleanup() {
-  kill "$pid" 2>/dev/null || true
+  kill_program
   tw reg delete "$browsers_key" /v Browsers /f >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
-timeout 60 xdotool search --sync --name '^TARVA 8\.24$' >/dev/null
+start_program
 
 # --- The dialog, test flag on, into a folder that does not exist yet.
 dest="$work/dialog"
@@ -52,15 +49,9 @@ probe html-dialog cancel
 for _ in $(seq 1 40); do [ "$(probe html-dialog state)" = closed ] && break; sleep 0.25; done
 
 probe command 5004
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-rc=0
-wait "$pid" || rc=$?
+wait_program_end || fail "the program did not end well"
 trap - EXIT
 cleanup
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
 
 # --- The two pages as Chromium reads them.
 index=$(dom "$dest/qindex.html")

@@ -3,20 +3,15 @@
 # status bar shows its time text; Next goes on to the second entry.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 
 register_install_dir
 first=$(sed -n 3p "$INSTALL_DIR/sound/default.lst" | tr -d '\r')
 second=$(sed -n 4p "$INSTALL_DIR/sound/default.lst" | tr -d '\r')
 [ -n "$first" ] || { echo "no first entry in default.lst"; exit 1; }
-cd /tmp
-tw "$INSTALL_DIR/tarva.exe" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-xdotool windowactivate --sync "$window"
-sleep 1
+trap kill_program EXIT
+start_program
 
 read -r left top right bottom <<<"$(probe probe-toolbar)"
 y=$((top + 25))
@@ -51,12 +46,5 @@ echo "after Next: $status"
 grep -qF "$second" <<<"$status" || { echo "Next did not open the second entry ($second)"; exit 1; }
 grep -q Playing <<<"$status" || { echo "the second entry does not play"; exit 1; }
 
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-rc=0
-wait "$pid" || rc=$?
+close_program
 trap - EXIT
-[ "$rc" -eq 0 ]

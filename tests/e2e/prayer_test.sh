@@ -5,8 +5,8 @@
 # shows the same text.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 click() {
   local x y
   read -r x y <<<"$(probe prayer-control "$1")"
@@ -21,13 +21,8 @@ report="$data/PrayingTimes.txt"
 rm -f "$report"
 first=$(sed -n 2p "$INSTALL_DIR/ptdata.txt" | cut -d';' -f1)
 
-cd /tmp
-tw "$INSTALL_DIR/tarva.exe" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-xdotool windowactivate --sync "$window"
-sleep 1
+trap kill_program EXIT
+start_program
 
 probe command 5303  # the prayer window, as the menu opens it
 dialog=$(timeout 30 xdotool search --sync --name '^Tarva - Praying times, Qiblah and Calendar$' | head -n 1)
@@ -73,12 +68,5 @@ shown=$(probe prayer-control 99 text | tr -d '\r')
 [ "$shown" = "$text" ] || fail "the View page does not show the report"
 
 click 2  # Close
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-rc=0
-wait "$pid" || rc=$?
+close_program
 trap - EXIT
-[ "$rc" -eq 0 ]

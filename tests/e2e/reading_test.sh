@@ -6,8 +6,8 @@
 # the same placement.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 shots="$BUILD/test-shots"
 mkdir -p "$shots"
 
@@ -15,28 +15,8 @@ register_install_dir
 temp=$(wine_temp_dir)
 data="$temp/6414A3D7-5DDF-4505-9960-E4FFCF45E7EE/Tarva"
 rm -rf "$data"
-cd /tmp
 
-pid=
-start_program() {
-  tw "$INSTALL_DIR/tarva.exe" &
-  pid=$!
-  window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-  [ -n "$window" ] || { echo "no main window"; exit 1; }
-  xdotool windowactivate --sync "$window"
-  sleep 1
-}
-close_program() {
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  local rc=0
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || { echo "exit code $rc"; exit 1; }
-}
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null || true' EXIT
+trap kill_program EXIT
 field() { "$BUILD/native/tarvacli" settings "$data/tarva.dat" | sed -n "s/^$1=//p"; }
 
 start_program

@@ -5,8 +5,8 @@
 # words back into the search box and shows the case.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 field() { sed -n "s/^$1=//p" <<<"$2" | tr -d '\r'; }
 
 register_install_dir
@@ -17,27 +17,7 @@ rm -rf "$root"
 shots="$BUILD/test-shots"
 mkdir -p "$shots"
 
-pid=
-start() {
-  cd /tmp
-  tw "$INSTALL_DIR/tarva.exe" &
-  pid=$!
-  window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-  [ -n "$window" ] || { echo "no main window"; exit 1; }
-  xdotool windowactivate --sync "$window"
-  sleep 1
-}
-close() {
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  local rc=0
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || { echo "exit code $rc"; exit 1; }
-}
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap kill_program EXIT
 wait_for() {  # wait_for PATTERN: the probe's output matches
   local out
   for _ in $(seq 1 40); do
@@ -49,7 +29,7 @@ wait_for() {  # wait_for PATTERN: the probe's output matches
   return 1
 }
 
-start
+start_program
 probe command 5500  # list view: the list runs down the side
 wait_for '^rows=115' >/dev/null || { echo "the chapter list has no 115 rows"; exit 1; }
 # The English translation is the second loaded language: Change makes it
@@ -79,7 +59,7 @@ grep -q 'Searching case: 2 out of' <<<"$status" || { echo "Next did not step on"
 import -window root "$shots/search-mercy.png"
 probe command 5255  # Add
 after=$(wait_for '^rows=116') || { echo "Add made no key row: $after"; exit 1; }
-close
+close_program
 
 isv="$data/default.isv"
 [ -f "$isv" ] || { echo "no key file at $isv"; exit 1; }
@@ -88,7 +68,7 @@ header=$(od -An -tu4 -N8 "$isv" | tr -s ' ')
 echo "key file header:$header"
 [ "$header" = " 16382 1" ] || { echo "the key file does not hold one key"; exit 1; }
 
-start  # the search language and list view were kept in the settings
+start_program  # the search language and list view were kept in the settings
 out=$(wait_for '^rows=116') || { echo "the key row is gone after the restart: $out"; exit 1; }
 probe open-row 115
 out=$(wait_for '^box=.+') || true
@@ -98,7 +78,7 @@ shopt -s nocasematch
 [[ "$box" == "mercy" ]] || { echo "opening the key row gave '$box', not the found word"; exit 1; }
 shopt -u nocasematch
 import -window root "$shots/search-key-reopened.png"
-close
+close_program
 trap - EXIT
 # Saved again over the old file: still the one key, and no new file left.
 [ "$(od -An -tu4 -N8 "$isv" | tr -s ' ')" = " 16382 1" ] || { echo "the key was lost"; exit 1; }

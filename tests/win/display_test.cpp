@@ -2,6 +2,8 @@
 // installation's texts in a text view.
 #include <gtest/gtest.h>
 
+#include "shot.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -69,27 +71,6 @@ void Pump() {
   }
 }
 
-// What the screen shows of window, under build/test-shots.
-void SaveWindowShot(HWND window, const char* name) {
-  Pump();
-  RECT rc;
-  GetWindowRect(window, &rc);
-  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP surface = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, surface);
-  BitBlt(memory, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
-  GdiFlush();
-  SaveShot(name, static_cast<const BYTE*>(bits), width, height);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(surface);
-  ReleaseDC(nullptr, screen);
-}
 
 class CopyWin : public viewtest::ViewWin {
  protected:

@@ -5,6 +5,8 @@
 // (screenshots of three positions).
 #include <gtest/gtest.h>
 
+#include "shot.h"
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -69,27 +71,6 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// What the screen shows of window, as a BMP under build/test-shots.
-void SaveWindowShot(HWND window, const char* name) {
-  Pump(10);
-  RECT rc;
-  GetWindowRect(window, &rc);
-  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP surface = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, surface);
-  BitBlt(memory, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
-  GdiFlush();
-  SaveShot(name, static_cast<const BYTE*>(bits), width, height);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(surface);
-  ReleaseDC(nullptr, screen);
-}
 
 struct FakeZone {
   LONG bias, standardBias, daylightBias;

@@ -79,31 +79,6 @@ struct Scratch {
   std::string Win() const { return path.string(); }
 };
 
-// What the screen shows of window, saved for people to look at.
-void SaveWindowShot(HWND window, const char* name) {
-  for (int i = 0; i < 20; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    Sleep(10);
-  }
-  RECT rc;
-  GetWindowRect(window, &rc);
-  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP surface = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, surface);
-  BitBlt(memory, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
-  GdiFlush();
-  SaveShot(name, static_cast<const BYTE*>(bits), width, height);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(surface);
-  ReleaseDC(nullptr, screen);
-}
 
 // ---- Names window ---------------------------------------------------------
 
