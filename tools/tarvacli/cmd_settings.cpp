@@ -46,6 +46,9 @@ int RunMakeSettings(int argc, char** argv) {
   settings.backgroundIndex = 175;  // ramp 10, last entry: light paper
   settings.backgroundImage = 1;    // images\page4.bmp, set at start-up
   settings.shownChapter = 1;       // the first chapter, not the texts' notes
+  // The starting custom place is Zagreb's (45 49' N, 15 59' E): name it, so
+  // the first report says where its times are for.
+  CopyBounded(settings.customTownName, sizeof settings.customTownName, "Zagreb");
   loadedCount = 0;
   if (WriteSettingsFile(argv[1]) != SETTINGS_OK) {
     std::fprintf(stderr, "tarvacli: cannot write %s\n", argv[1]);
