@@ -27,8 +27,12 @@ inline std::string SaveShot(const char* name, const BYTE* bits, int width, int h
 }
 
 // What the screen shows of window, after its pending messages are handled,
-// saved for people to look at.
+// saved for people to look at. Tests run side by side on one display: the
+// window goes on top and paints itself whole first.
 inline void SaveWindowShot(HWND window, const char* name) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   for (int i = 0; i < 20; ++i) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -51,4 +55,5 @@ inline void SaveWindowShot(HWND window, const char* name) {
   DeleteDC(memory);
   DeleteObject(surface);
   ReleaseDC(nullptr, screen);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
