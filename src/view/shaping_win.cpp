@@ -3,6 +3,7 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -211,33 +212,48 @@ void ClusterAdvances(const ShapedWord& word, int count, int32_t* advances) {
   }
 }
 
-// A word's advances into advances[0 .. count-1]; its width, or -1 when it
-// cannot be shaped.
-int MeasureWord(HDC dc, const wchar_t* text, int count, const SCRIPT_ANALYSIS& analysis,
-                HFONT font, int* advances) {
-  RunFont selected(dc, font);
-  std::u16string key = EntryFor(dc).identity;
-  key.push_back(static_cast<char16_t>(analysis.eScript));
-  key.push_back(static_cast<char16_t>(analysis.fRTL | analysis.fLayoutRTL << 1 |
-                                      analysis.fLogicalOrder << 2 | analysis.s.uBidiLevel << 3));
-  key.append(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(count));
-  const MeasuredWord* stored = measureStore.Find(key);
-  if (!stored) {
-    const ShapedWord& word = ShapeWord(dc, text, count, analysis, nullptr);
-    if (!word.ok) return -1;
-    MeasuredWord measured;
-    measured.advances.resize(static_cast<size_t>(count));
-    ClusterAdvances(word, count, measured.advances.data());
-    measured.width = word.width;
-    stored = measureStore.Put(key, static_cast<size_t>(count), measured);
-    if (!stored) {  // too long to keep: use it this once
-      std::copy(measured.advances.begin(), measured.advances.end(), advances);
-      return measured.width;
-    }
+// Measures the words of one run, its font selected: the store's key is the
+// run's prefix (face, script, direction) and the word, built in one buffer.
+class RunMeasurer {
+ public:
+  RunMeasurer(HDC dc, const SCRIPT_ANALYSIS& analysis) : dc_(dc), analysis_(analysis) {
+    key_ = EntryFor(dc).identity;
+    key_.push_back(static_cast<char16_t>(analysis.eScript));
+    key_.push_back(static_cast<char16_t>(analysis.fRTL | analysis.fLayoutRTL << 1 |
+                                         analysis.fLogicalOrder << 2 |
+                                         analysis.s.uBidiLevel << 3));
+    prefix_ = key_.size();
   }
-  std::copy(stored->advances.begin(), stored->advances.end(), advances);
-  return stored->width;
-}
+
+  // A word's advances into advances[0 .. count-1]; its width, or -1 when it
+  // cannot be shaped.
+  int Measure(const wchar_t* text, int count, int* advances) {
+    key_.resize(prefix_);
+    key_.append(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(count));
+    const MeasuredWord* stored = measureStore.Find(key_);
+    if (!stored) {
+      const ShapedWord& word = ShapeWord(dc_, text, count, analysis_, nullptr);
+      if (!word.ok) return -1;
+      MeasuredWord measured;
+      measured.advances.resize(static_cast<size_t>(count));
+      ClusterAdvances(word, count, measured.advances.data());
+      measured.width = word.width;
+      stored = measureStore.Put(key_, static_cast<size_t>(count), measured);
+      if (!stored) {  // too long to keep: use it this once
+        std::copy(measured.advances.begin(), measured.advances.end(), advances);
+        return measured.width;
+      }
+    }
+    std::copy(stored->advances.begin(), stored->advances.end(), advances);
+    return stored->width;
+  }
+
+ private:
+  HDC dc_;
+  const SCRIPT_ANALYSIS& analysis_;
+  std::u16string key_;
+  size_t prefix_ = 0;
+};
 
 bool Lacks(const FontFallback* fallback, wchar_t u) {
   return u < fallback->size && fallback->lacks[u] != 0;
@@ -294,12 +310,15 @@ bool ShapeRun(HDC dc, const wchar_t* text, int n, bool rightToLeft, const FontFa
     SplitByFace(text, items[i], items[i + 1].iCharPos - items[i].iCharPos, fallback, runs);
   for (Run& run : runs) {
     const int end = run.first + run.count;
+    RunFont selected(dc, advances ? run.font : nullptr);
+    std::optional<RunMeasurer> measurer;
+    if (advances) measurer.emplace(dc, run.analysis);
     for (int k = run.first; k < end;) {
       const bool space = text[k] == L' ';
       int stop = k + 1;
       while (stop < end && (text[stop] == L' ') == space) ++stop;
       if (advances) {
-        const int width = MeasureWord(dc, text + k, stop - k, run.analysis, run.font, advances + k);
+        const int width = measurer->Measure(text + k, stop - k, advances + k);
         if (width < 0) return false;
         run.pieces.push_back(Piece{nullptr, k, stop - k, width});
       } else {
