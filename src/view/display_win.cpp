@@ -83,24 +83,6 @@ FontDescription FromLogFont(const LOGFONTA& lf, const NEWTEXTMETRICA* m) {
   return d;
 }
 
-LOGFONTA ToLogFont(const FontDescription& d, int charset) {
-  LOGFONTA lf = {};
-  lf.lfHeight = d.height;
-  lf.lfWidth = d.width;
-  lf.lfEscapement = d.escapement;
-  lf.lfOrientation = d.orientation;
-  lf.lfWeight = d.weight;
-  lf.lfItalic = d.italic;
-  lf.lfUnderline = d.underline;
-  lf.lfStrikeOut = d.strikeOut;
-  lf.lfCharSet = static_cast<BYTE>(charset);
-  lf.lfOutPrecision = d.outPrecision;
-  lf.lfClipPrecision = d.clipPrecision;
-  lf.lfQuality = d.quality;
-  lf.lfPitchAndFamily = d.pitchAndFamily;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%.*s", LF_FACESIZE - 1, d.faceName);
-  return lf;
-}
 
 int CALLBACK CollectFace(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM) {
   if (font->lfFaceName[0] == '@' || !font->lfFaceName[0]) return 1;  // vertical faces
@@ -210,7 +192,7 @@ INT_PTR OnFontsDrawItem(HWND, UINT, WPARAM, LPARAM lParam) {
   FillRect(item->hDC, &item->rcItem, light);
   DeleteObject(light);
   const int slot = fonts.slot >= 0 && fonts.slot < MAX_SLOTS ? fonts.slot : 0;
-  const LOGFONTA lf = ToLogFont(slotFonts[slot], loadedSlots[slot].charset);
+  const LOGFONTA lf = LogFontOf(slotFonts[slot], loadedSlots[slot].charset, slotFonts[slot].faceName);
   HFONT font = CreateFontIndirectA(&lf);
   HGDIOBJ old = font ? SelectObject(item->hDC, font) : nullptr;
   SetBkMode(item->hDC, TRANSPARENT);

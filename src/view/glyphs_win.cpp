@@ -58,21 +58,7 @@ const char* const kFallbackFaces[] = {
 };
 
 HFONT MakeFont(const FontDescription& d, int charset, const char* face) {
-  LOGFONTA lf = {};
-  lf.lfHeight = d.height;
-  lf.lfWidth = d.width;
-  lf.lfEscapement = d.escapement;
-  lf.lfOrientation = d.orientation;
-  lf.lfWeight = d.weight;
-  lf.lfItalic = d.italic;
-  lf.lfUnderline = d.underline;
-  lf.lfStrikeOut = d.strikeOut;
-  lf.lfCharSet = static_cast<BYTE>(charset);
-  lf.lfOutPrecision = d.outPrecision;
-  lf.lfClipPrecision = d.clipPrecision;
-  lf.lfQuality = d.quality;
-  lf.lfPitchAndFamily = d.pitchAndFamily;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+  const LOGFONTA lf = LogFontOf(d, charset, face);
   return CreateFontIndirectA(&lf);
 }
 
@@ -284,6 +270,25 @@ HDC MeasureDC() {
     if (measureDc) measureDcFont = GetCurrentObject(measureDc, OBJ_FONT);
   }
   return measureDc;
+}
+
+LOGFONTA LogFontOf(const FontDescription& d, int charset, const char* face) {
+  LOGFONTA lf = {};
+  lf.lfHeight = d.height;
+  lf.lfWidth = d.width;
+  lf.lfEscapement = d.escapement;
+  lf.lfOrientation = d.orientation;
+  lf.lfWeight = d.weight;
+  lf.lfItalic = d.italic;
+  lf.lfUnderline = d.underline;
+  lf.lfStrikeOut = d.strikeOut;
+  lf.lfCharSet = static_cast<BYTE>(charset);
+  lf.lfOutPrecision = d.outPrecision;
+  lf.lfClipPrecision = d.clipPrecision;
+  lf.lfQuality = d.quality;
+  lf.lfPitchAndFamily = d.pitchAndFamily;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%.*s", LF_FACESIZE - 1, face);
+  return lf;
 }
 
 HFONT SlotFontHandle(int slot) {

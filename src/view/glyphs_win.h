@@ -13,10 +13,14 @@
 
 #include <cstdint>
 
+#include "text/catalog.h"
 #include "view/shaping_win.h"
 
 // The slot's font (null before RecreateSlotFonts or for an unused slot).
 HFONT SlotFontHandle(int slot);
+// A stored font description as the LOGFONT it is made from, with the
+// character set and face given.
+LOGFONTA LogFontOf(const FontDescription& d, int charset, const char* face);
 // The slot's fallback face and the units its own font lacks; never null.
 const FontFallback* SlotFallback(int slot);
 // The baseline's distance from the top of a line of the slot's font: the

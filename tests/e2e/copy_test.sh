@@ -4,8 +4,8 @@
 # file with the text tarvacli writes for the same chapter.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 winpath() { HOME="$TARVA_WINE_HOME" winepath -w "$1" 2>/dev/null; }
 
 register_install_dir
@@ -31,28 +31,11 @@ echo "chapter $chapter of ${files[*]}, empty line $empty"
 tail -c +4 "$work/expected.txt" >"$work/expected-nobom.txt"
 [ -s "$work/expected-nobom.txt" ] || { echo "no expected text"; exit 1; }
 
-cd /tmp
-tw "$INSTALL_DIR/tarva.exe" &
-pid=$!
-trap 'probe close-windows Wordpad >/dev/null 2>&1 || true; kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
-window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-xdotool windowactivate --sync "$window"
-sleep 1
+trap 'probe close-windows Wordpad >/dev/null 2>&1 || true; kill_program; rm -rf "$work"' EXIT
+start_program
 
-# Chooses a command from the menu bar with the keys (another process cannot
-# read the owner-drawn menu's items): F10, Right to the menu, Down opens it
-# on its first item, Down to the item. File is the first menu, Edit the second.
-choose() {
-  xdotool key --clearmodifiers F10
-  sleep 0.3
-  for _ in $(seq 1 "$1"); do xdotool key Right; sleep 0.1; done
-  xdotool key Down
-  sleep 0.3
-  for _ in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-}
 
-choose 1 0  # Edit > Copy the viewed text (5100)
+choose_menu 1 0  # Edit > Copy the viewed text (5100)
 clip="$work/clip.txt"
 size=0
 for _ in $(seq 1 40); do
@@ -66,7 +49,7 @@ echo "clipboard: $size bytes"
 head -c "$size" "$work/expected-nobom.txt" | cmp - "$clip" ||
   { echo "the clipboard is not the start of the shown chapter"; head -c 300 "$clip"; exit 1; }
 
-choose 0 2  # File > Print (5003)
+choose_menu 0 2  # File > Print (5003)
 timeout 30 xdotool search --sync --name '^Tarva - Print Tarva database$' >/dev/null
 probe command-dialog "Tarva - Print Tarva database" 105 1  # Save, then OK
 saved="$data/VazaZuvavOror.txt"
@@ -85,14 +68,6 @@ probe close-windows ordpad
 probe dismiss-message-boxes
 probe restore-main
 probe post-close-main
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { echo "the program did not end"; exit 1; }
-rc=0
-wait "$pid" || rc=$?
+wait_program_end
 trap - EXIT
 rm -rf "$work"
-echo "exit code $rc"
-[ "$rc" -eq 0 ]

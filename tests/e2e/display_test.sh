@@ -4,8 +4,8 @@
 # restart.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ -n "${DISPLAY:-}" ] || { echo "needs the test display"; exit 1; }
-probe() { "$TARVA_ROOT/tests/win/wine-run.sh" "$BUILD/win64/win_tests.exe" --child "$@"; }
 
 register_install_dir
 temp=$(wine_temp_dir)
@@ -13,40 +13,19 @@ root="$temp/6414A3D7-5DDF-4505-9960-E4FFCF45E7EE"
 data="$root/Tarva"
 rm -rf "$root"  # the installation's starting settings
 work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill_program; rm -rf "$work"' EXIT
 
 start() {
-  cd /tmp
-  tw "$INSTALL_DIR/tarva.exe" &
-  pid=$!
-  window=$(timeout 60 xdotool search --sync --name '^TARVA 8\.24$' | head -n 1)
-  xdotool windowactivate --sync "$window"
-  sleep 2
+  start_program
+  sleep 1
 }
 
 stop() {
   probe dismiss-message-boxes >/dev/null
   probe post-close-main
-  for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && { echo "the program did not end"; exit 1; }
-  wait "$pid" || { echo "exit code $?"; exit 1; }
-  pid=
+  wait_program_end
 }
 
-# The menu by keys: F10, Right to the menu, Down opens it, Down to the item.
-choose() {
-  xdotool key --clearmodifiers F10
-  sleep 0.3
-  for _ in $(seq 1 "$1"); do xdotool key Right; sleep 0.1; done
-  xdotool key Down
-  sleep 0.3
-  for _ in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-}
 
 # Pixels of the main window near pure red.
 red_pixels() {
@@ -63,7 +42,7 @@ echo "red pixels before: $before"
 
 # Tools > Colors: the text target, then a click on cell 47 (pure red in the
 # starting palette), OK.
-choose 5 1
+choose_menu 5 1
 colours='Tarva - Colors'
 timeout 30 xdotool search --sync --name "^$colours\$" >/dev/null
 probe click-dialog "$colours" 102
@@ -81,7 +60,7 @@ echo "red pixels after the colour change: $after"
 import -window "$window" "$work/colour.png"
 
 # Tools > Font: the second language alone, 30 points, OK.
-choose 5 0
+choose_menu 5 0
 fonts='Tarva - Fonts'
 timeout 30 xdotool search --sync --name "^$fonts\$" >/dev/null
 probe click-dialog "$fonts" 106          # Set all fonts at ones: off

@@ -42,5 +42,18 @@ close_program() {
   wait_program_end
 }
 
+# Chooses a command from the menu bar with the keys (another process cannot
+# read the owner-drawn menu's items): F10, Right to the menu, Down opens it
+# on its first item, Down to the item. File is menu 0, Edit menu 1.
+choose_menu() {  # menu item
+  xdotool key --clearmodifiers F10
+  sleep 0.3
+  for _ in $(seq 1 "$1"); do xdotool key Right; sleep 0.1; done
+  xdotool key Down
+  sleep 0.3
+  for _ in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+}
+
 # Ends a program a failed script leaves running.
 kill_program() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
