@@ -39,21 +39,35 @@ TEST(CollateWin, NonspacingMarksAreIgnored) {
   EXPECT_EQ(0, Equal(kArabic, 0, u"\u0671", u"\u0627"));  // alef wasla is a letter of its own
 }
 
+// A one-chapter text in one language, scanned through the Win32
+// comparison; everything is put back afterwards.
+class CollateScan : public testing::Test {
+ protected:
+  void Load(const char* file, size_t size, uint16_t language, uint16_t subLanguage) {
+    BindMessageSeam([](void*, const char*, const char*, unsigned) -> int { return RPT_IDOK; },
+                    nullptr);
+    const TextBody body{reinterpret_cast<const uint8_t*>(file), size};
+    loadedCount = 1;
+    loadedSlots[0] = LanguageSlot{};
+    loadedSlots[0].language = language;
+    loadedSlots[0].subLanguage = subLanguage;
+    ASSERT_EQ(LOAD_OK, BuildLoadedText(&body, 1));
+    BindWin32Collation();
+  }
+  void TearDown() override {
+    BindCollation(nullptr);
+    ClearLoadedText();
+    loadedCount = 0;
+  }
+};
+
 // The scan with this binding: the comparison spans as many text units as
 // the word has, so a mark in the text takes up one of them.
-TEST(CollateWin, TheScanComparesWordLengthRuns) {
-  BindMessageSeam([](void*, const char*, const char*, unsigned) -> int { return RPT_IDOK; },
-                  nullptr);
+TEST_F(CollateScan, TheScanComparesWordLengthRuns) {
   // UTF-8 of: @P / x / @One / x / [1] <ba fatha kaf> <ba kaf fatha> <ba kaf>
   const char file[] =
       "\n@P\nx\n@One\nx\n[1] \xD8\xA8\xD9\x8E\xD9\x83 \xD8\xA8\xD9\x83\xD9\x8E \xD8\xA8\xD9\x83\n";
-  const TextBody body{reinterpret_cast<const uint8_t*>(file), sizeof file - 1};
-  loadedCount = 1;
-  loadedSlots[0] = LanguageSlot{};
-  loadedSlots[0].language = LANG_ARABIC;
-  loadedSlots[0].subLanguage = SUBLANG_ARABIC_SAUDI_ARABIA;
-  ASSERT_EQ(LOAD_OK, BuildLoadedText(&body, 1));
-  BindWin32Collation();
+  ASSERT_NO_FATAL_FAILURE(Load(file, sizeof file - 1, LANG_ARABIC, SUBLANG_ARABIC_SAUDI_ARABIA));
 
   const std::u16string word = u"\u0628\u0643";
   SearchWord words[1] = {{0, 2}};
@@ -65,26 +79,14 @@ TEST(CollateWin, TheScanComparesWordLengthRuns) {
   // Not in the first word (its first two units are ba and the fatha); the
   // second word matches on its first two units, the third whole.
   EXPECT_EQ((std::vector<uint32_t>{4, 8}), offsets);
-
-  BindCollation(nullptr);
-  ClearLoadedText();
-  loadedCount = 0;
 }
 
 // The scan skips the platform call where two different ASCII letters meet;
 // the cases must be the ones the comparison alone gives.
-TEST(CollateWin, LatinScanFindsWhatTheComparisonFinds) {
-  BindMessageSeam([](void*, const char*, const char*, unsigned) -> int { return RPT_IDOK; },
-                  nullptr);
+TEST_F(CollateScan, LatinScanFindsWhatTheComparisonFinds) {
   const char file[] =
       "\n@P\nx\n@One\nx\n[1] Mercy, m\xC3\xA9rcy x-mercy MERCY 9mercy me\xCC\x81rc\n";
-  const TextBody body{reinterpret_cast<const uint8_t*>(file), sizeof file - 1};
-  loadedCount = 1;
-  loadedSlots[0] = LanguageSlot{};
-  loadedSlots[0].language = LANG_ENGLISH;
-  loadedSlots[0].subLanguage = SUBLANG_ENGLISH_US;
-  ASSERT_EQ(LOAD_OK, BuildLoadedText(&body, 1));
-  BindWin32Collation();
+  ASSERT_NO_FATAL_FAILURE(Load(file, sizeof file - 1, LANG_ENGLISH, SUBLANG_ENGLISH_US));
   const std::u16string word = u"mercy";
   SearchWord words[1] = {{0, 5}};
   std::vector<uint32_t> offsets;
@@ -100,10 +102,6 @@ TEST(CollateWin, LatinScanFindsWhatTheComparisonFinds) {
   // mercy after the hyphen and after the digit, MERCY. With case: not the
   // capitals.
   EXPECT_EQ((std::vector<uint32_t>{0, 7, 15, 21, 28, 999, 7, 15, 28, 999}), offsets);
-
-  BindCollation(nullptr);
-  ClearLoadedText();
-  loadedCount = 0;
 }
 
 }  // namespace
